@@ -1,0 +1,20 @@
+# The two commands of the README: `make play` and `make test`. Both set everything up first.
+BUILD_DIR ?= build
+ARGS ?=
+
+.PHONY: setup play test bench format
+
+setup:
+	@BUILD_DIR=$(BUILD_DIR) ./scripts/setup.sh
+
+play: setup
+	@./scripts/play.sh $(ARGS)
+
+test: setup
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j "$$(nproc)"
+
+bench: setup
+	@./scripts/bench.sh
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,0 +1,36 @@
+#pragma once
+// CommandLine: the crewfall executable's flags. Parsing never exits the process: it returns the options
+// or throws UsageError with a message that names the flag at fault.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace crewfall {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::optional<float> fixedDt;  // set: every frame advances by this much
+    std::uint32_t seed = 0;
+    std::string dataDir;
+    std::string contentDir;
+    std::string snapshotFile;
+    std::string eventsFile;
+    int scene = 0;
+
+    /// Parses argv[1..]; throws UsageError.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+}  // namespace crewfall

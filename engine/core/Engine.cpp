@@ -1,0 +1,262 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Random.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+template <class F>
+void GuardSystem(const char* phase, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("{} of a subsystem failed: {}", phase, e.what());
+    }
+}
+}  // namespace
+
+Engine::Engine(Options options) : options_(std::move(options)) {
+    if (g_current) throw std::logic_error("an engine is already running");
+    if (options_.contentDir.empty()) options_.contentDir = Paths::ContentDir();
+    g_current = this;
+    RegisterCoreModule();
+    Time::s_ = Time::State{};
+    Random::InitState(options_.seed);
+    assets_ = std::make_unique<AssetDatabase>(options_.contentDir);
+    scenes_ = std::make_unique<SceneManager>(*this);
+    clockStartNs_ = lastFrameNs_ = NowNs();
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    routines_.Clear();
+    try {
+        scenes_->UnloadAll();
+    } catch (const std::exception& e) {
+        Log::Error("shutting down the scenes failed: {}", e.what());
+    }
+    // What is left are prefab templates: no lifecycle calls were ever made on them.
+    while (!objects_.empty()) {
+        GameObject& go = *objects_.back();
+        if (go.transform()->parent()) go.transform()->AttachTo(nullptr, -1);
+        DeleteObject(go);
+    }
+    assets_->UnloadAll();
+    while (!systems_.empty()) systems_.pop_back();
+    scenes_.reset();
+    assets_.reset();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::AddSystemObject(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+void Engine::AddStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
+
+void Engine::RunStartupHooks() {
+    auto hooks = std::move(startupHooks_);
+    startupHooks_.clear();
+    for (auto& hook : hooks) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log::Error("a start-up hook failed: {}", e.what());
+        }
+    }
+}
+
+void Engine::Start(int buildIndex) {
+    scenes_->LoadNow(buildIndex);
+    startupHooksRan_ = true;
+    RunStartupHooks();
+}
+
+void Engine::SetFocus(bool hasFocus) { Lifecycle::SendFocus(hasFocus); }
+
+GameObject* Engine::NewObject(Scene* scene) {
+    auto go = std::make_unique<GameObject>();
+    GameObject* raw = go.get();
+    raw->scene_ = scene;
+    raw->ownerSlot_ = objects_.size();
+    objects_.push_back(std::move(go));
+    if (scene) scene->roots.push_back(raw);
+    return raw;
+}
+
+void Engine::DeleteObject(GameObject& go) {
+    for (const auto& c : go.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
+    deleting_.erase(&go);
+    const size_t slot = go.ownerSlot_;
+    std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->ownerSlot_ = slot;
+    }
+    objects_.pop_back();
+}
+
+void Engine::RegisterBehaviour(Behaviour* b) {
+    b->updateSlot_ = int(behaviours_.size());
+    behaviours_.push_back(b);
+}
+
+void Engine::UnregisterBehaviour(Behaviour* b) {
+    if (b->updateSlot_ >= 0 && size_t(b->updateSlot_) < behaviours_.size() &&
+        behaviours_[size_t(b->updateSlot_)] == b) {
+        behaviours_[size_t(b->updateSlot_)] = nullptr;
+        behavioursHaveHoles_ = true;
+    }
+    b->updateSlot_ = -1;
+    std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
+    routines_.StopAll(b);
+}
+
+void Engine::QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
+
+void Engine::RequestDestroy(Object& object) {
+    if (object.destroyRequested()) return;
+    ObjectAccess::MarkDestroyRequested(object);
+    destroyQueue_.push_back(object.handle());
+}
+
+void Engine::AdvanceTime() {
+    Time::State& t = Time::s_;
+    t.frameCount++;
+    float unscaled = options_.frameDeltaTime;
+    if (options_.fixedClock) {
+        t.realtime += options_.frameDeltaTime;
+    } else {
+        const std::int64_t now = NowNs();
+        unscaled = float(double(now - lastFrameNs_) * 1e-9);
+        lastFrameNs_ = now;
+        t.realtime = double(now - clockStartNs_) * 1e-9;
+    }
+    unscaled = std::clamp(unscaled, 0.0f, t.maximumDeltaTime);
+    t.unscaledDeltaTime = unscaled;
+    t.unscaledTime += unscaled;
+    t.deltaTime = unscaled * t.timeScale;
+    t.time += t.deltaTime;
+}
+
+void Engine::RunFixedSteps() {
+    Time::State& t = Time::s_;
+    fixedAccumulator_ += t.deltaTime;
+    const int maxSteps = std::max(1, int(std::ceil(t.maximumDeltaTime / t.fixedDeltaTime)));
+    // A small tolerance keeps a frame of exactly one step from losing it to rounding.
+    for (int step = 0; fixedAccumulator_ >= t.fixedDeltaTime - 1e-6; ++step) {
+        if (step >= maxSteps) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->enableDelivered_) Lifecycle::CallFixedUpdate(*b);
+        }
+        for (size_t i = 0; i < systems_.size(); ++i)
+            GuardSystem("FixedStep", [&] { systems_[i]->FixedStep(t.fixedDeltaTime); });
+        t.inFixedStep = false;
+    }
+}
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        std::swap(startBatch_, pendingStart_);
+        for (size_t i = 0; i < startBatch_.size(); ++i) {
+            Behaviour* b = startBatch_[i];
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->enableDelivered_ && !b->started_) Lifecycle::CallStart(*b);
+        }
+        startBatch_.clear();
+    }
+}
+
+void Engine::RunDestroyQueue() {
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* target = destroyQueue_[i]->target;
+        if (!target) continue;
+        if (auto* go = dynamic_cast<GameObject*>(target)) Lifecycle::DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(target)) Lifecycle::DestroyNow(*c);
+    }
+    destroyQueue_.clear();
+}
+
+void Engine::CompactBehaviours() {
+    if (!behavioursHaveHoles_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[out] = behaviours_[i];
+        behaviours_[out]->updateSlot_ = int(out);
+        ++out;
+    }
+    behaviours_.resize(out);
+    behavioursHaveHoles_ = false;
+}
+
+void Engine::Tick() {
+    AdvanceTime();
+    RunFixedSteps();
+    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
+    RunStarts();
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) Lifecycle::CallUpdate(*b);
+    }
+    routines_.ResumeFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("AfterUpdate", [&] { systems_[i]->AfterUpdate(); });
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) Lifecycle::CallLateUpdate(*b);
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("Render", [&] { systems_[i]->Render(); });
+    routines_.ResumeEndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("EndOfFrame", [&] { systems_[i]->EndOfFrame(); });
+    RunDestroyQueue();
+    CompactBehaviours();
+    scenes_->LoadPending();
+    if (startupHooksRan_ && !startupHooks_.empty()) RunStartupHooks();
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Tick();
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+// GameObject: a node of a scene — name, tag, layer, active flag, a Transform and a list of components.
+// Objects created at run time join the active scene; objects built from a prefab file are templates
+// that belong to no scene, receive no lifecycle calls and exist only to be copied.
+//
+// Look-ups follow hierarchy order: the object itself, then each child's subtree in child order.
+// Inactive objects are skipped unless `includeInactive` is set.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+class Engine;
+
+class GameObject : public Object {
+    ENGINE_TYPE(GameObject, Object)
+public:
+    /// Creates an active object at the origin of the active scene's root.
+    static GameObject* Create(std::string_view name = "GameObject");
+    /// Made through Create, loading or copying only (the engine owns every object).
+    GameObject();
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string_view tag) { tag_ = tag; }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    /// 0..31; other values throw std::out_of_range.
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Activating runs Awake (first time) and OnEnable of enabled components, deactivating runs
+    /// OnDisable and stops the behaviours' routines, for this object and its subtree.
+    void SetActive(bool active);
+
+    /// The scene the object lives in; null for prefab templates.
+    Scene* scene() const { return scene_; }
+    /// True for prefab templates (objects that belong to no scene).
+    bool isTemplate() const { return scene_ == nullptr; }
+
+    /// Adds a component; on an active object its Awake and OnEnable run before this returns.
+    template <class T>
+    T* AddComponent() {
+        auto* c = new T();
+        AddComponentObject(std::unique_ptr<Component>(c));
+        return c;
+    }
+    /// Adds a component by reflected type; throws std::invalid_argument when the type is not a
+    /// creatable component.
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(FindInTree(includeInactive, &Matches<T>));
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<Component*> found;
+        CollectInTree(includeInactive, &Matches<T>, found);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+        return out;
+    }
+    /// The object itself first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        return dynamic_cast<T*>(FindInParents(&Matches<T>));
+    }
+
+    /// Components in order; the Transform is always the first.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// The first active object with this name in the loaded scenes, or null.
+    static GameObject* Find(std::string_view name);
+    /// The first active object with this tag in the loaded scenes, or null.
+    static GameObject* FindWithTag(std::string_view tag);
+
+    /// "Parent/Child/Grandchild".
+    std::string path() const;
+
+    static void Reflect(TypeBuilder<GameObject>& t);
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Lifecycle;
+    friend class ObjectLoader;
+    friend class SceneManager;
+
+    using Matcher = bool (*)(const Component*);
+    template <class T>
+    static bool Matches(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    Component* FindInTree(bool includeInactive, Matcher match) const;
+    void CollectInTree(bool includeInactive, Matcher match, std::vector<Component*>& out) const;
+    Component* FindInParents(Matcher match) const;
+
+    void AddComponentObject(std::unique_ptr<Component> c);
+    void RemoveComponentObject(Component* c);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+    void MoveToScene(Scene* scene);
+
+    Transform* transform_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true once it joins a scene as active
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    size_t ownerSlot_ = 0;  // index in the engine's object list
+};
+
+}  // namespace engine
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/reflect/Object.h"
+
+#include <atomic>
+
+#include "engine/reflect/TypeOf.h"
+
+namespace engine {
+
+namespace {
+std::atomic<int> g_nextInstanceId{1};
+}
+
+Object::Object()
+    : instanceId_(g_nextInstanceId.fetch_add(1)), handle_(std::make_shared<ObjectHandle>()) {
+    handle_->target = this;
+}
+
+Object::~Object() { handle_->target = nullptr; }
+
+const TypeInfo& Object::GetType() const { return TypeOf<Object>(); }
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+// TypeInfo: the reflected description of one C++ type. Every type that content files, copies, handler
+// lists or tools can see has one, obtained with `TypeOf<T>()`:
+//   - Value types (bool, numbers, strings, math types, handler lists) know how to read and write
+//     themselves as JSON and how to box themselves into std::any.
+//   - Enums carry their member names; JSON uses the names.
+//   - Structs (plain data with a static Reflect function) and classes (derived from Object) carry fields,
+//     properties and methods in declaration order, and their base type.
+//   - References (Ref<T>) and lists (std::vector<T>) know their target or element type.
+// Members are collected lazily, the first time they are asked for, so types may refer to each other in
+// any order.
+
+#include <any>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/MethodInfo.h"
+#include "engine/reflect/PropertyInfo.h"
+
+namespace engine {
+
+class CodeModule;
+class Object;
+class SerializeContext;
+
+enum class TypeKind { Value, Enum, Struct, Class, Reference, List };
+
+class TypeInfo {
+public:
+    /// How a value of this type moves between memory, JSON and std::any. `value` points at a T.
+    struct ValueOps {
+        void (*write)(const void* value, nlohmann::json& out, SerializeContext& ctx) = nullptr;
+        void (*read)(void* value, const nlohmann::json& in, SerializeContext& ctx) = nullptr;
+        std::any (*box)(const void* value) = nullptr;
+        void (*unbox)(void* value, const std::any& boxed) = nullptr;
+        std::any (*readBoxed)(const nlohmann::json& in, SerializeContext& ctx) = nullptr;
+    };
+
+    TypeInfo(std::type_index id, TypeKind kind, std::string name);
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
+
+    /// The short name ("Victim", "float", "Vector3").
+    const std::string& name() const { return name_; }
+    /// The qualified name given at registration ("OrvoGames::Internal::DataBank::DataBankProxy"); the
+    /// short name for types never registered in a module.
+    const std::string& fullName() const { return fullName_.empty() ? name_ : fullName_; }
+    /// The code module that registered the type, or null.
+    const CodeModule* module() const { return module_; }
+    TypeKind kind() const { return kind_; }
+    std::type_index id() const { return id_; }
+
+    /// The reflected base class, or null.
+    const TypeInfo* base() const;
+    /// True when this type is `other` or derives from it.
+    bool IsA(const TypeInfo& other) const;
+
+    /// Objects: whether a default instance can be made, and making one (owned by the caller).
+    bool canCreate() const { return setup_.create != nullptr; }
+    Object* Create() const;
+    /// Objects: `o` as a pointer to this type; `o` must be of this type or derived from it.
+    void* InstanceOf(Object& o) const;
+    /// A pointer to an instance of this type seen as its ancestor `ancestor` (identity for `*this`).
+    void* Upcast(void* instance, const TypeInfo& ancestor) const;
+
+    /// Members declared on this type itself, in declaration order.
+    const std::vector<FieldInfo>& fields() const;
+    const std::vector<PropertyInfo>& properties() const;
+    const std::vector<MethodInfo>& methods() const;
+
+    /// Looks a member up on this type and then its bases. `owner`, when given, receives the declaring
+    /// type.
+    const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
+    const PropertyInfo* FindProperty(std::string_view name, const TypeInfo** owner = nullptr) const;
+    const MethodInfo* FindMethod(std::string_view name, const TypeInfo** owner = nullptr) const;
+
+    /// Enums: members in declaration order.
+    const std::vector<std::pair<std::string, std::int64_t>>& enumMembers() const { return enum_; }
+    /// Lists: the element type; references: the target type.
+    const TypeInfo* elementType() const;
+
+    /// Writes every serialised field (bases first) of `instance`, a pointer to this type, into the JSON
+    /// object `out`.
+    void WriteFields(const void* instance, nlohmann::json& out, SerializeContext& ctx) const;
+    /// Reads the JSON object `in` into the serialised fields of `instance`. Fields absent from `in` keep
+    /// their values; a key that names no serialised field fails with a ContentError.
+    void ReadFields(void* instance, const nlohmann::json& in, SerializeContext& ctx) const;
+
+    /// Value transport for fields and arguments of this type. Struct types write their fields as a JSON
+    /// object; enums their member name.
+    void Write(const void* value, nlohmann::json& out, SerializeContext& ctx) const;
+    void Read(void* value, const nlohmann::json& in, SerializeContext& ctx) const;
+    std::any Box(const void* value) const;
+    void Unbox(void* value, const std::any& boxed) const;
+    /// Reads a JSON value into a new boxed value of this type (constant arguments of handler lists).
+    std::any ReadBoxed(const nlohmann::json& in, SerializeContext& ctx) const;
+
+    // -- Set-up, used by TypeOf and TypeBuilder only. --
+    struct Setup {
+        ValueOps ops;
+        Object* (*create)() = nullptr;
+        void* (*fromObject)(Object*) = nullptr;
+        void* (*toBase)(void*) = nullptr;
+        const TypeInfo& (*base)() = nullptr;
+        const TypeInfo& (*element)() = nullptr;
+        void (*reflect)(TypeInfo&) = nullptr;
+    };
+    void Configure(const Setup& setup) { setup_ = setup; }
+    void SetRegistration(const CodeModule* module, std::string fullName);
+    void SetEnumMembers(std::vector<std::pair<std::string, std::int64_t>> members) {
+        enum_ = std::move(members);
+    }
+    std::vector<FieldInfo>& mutableFields() { return fields_; }
+    std::vector<PropertyInfo>& mutableProperties() { return properties_; }
+    std::vector<MethodInfo>& mutableMethods() { return methods_; }
+
+private:
+    void EnsureReflected() const;
+
+    std::type_index id_;
+    TypeKind kind_;
+    std::string name_;
+    std::string fullName_;
+    const CodeModule* module_ = nullptr;
+    Setup setup_;
+    std::vector<std::pair<std::string, std::int64_t>> enum_;
+    std::vector<FieldInfo> fields_;
+    std::vector<PropertyInfo> properties_;
+    std::vector<MethodInfo> methods_;
+    mutable bool reflected_ = false;
+    mutable bool reflecting_ = false;
+};
+
+}  // namespace engine

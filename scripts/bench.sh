@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the build; their reports say what each measures and the goal it has.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build}"
+for b in "$BUILD_DIR"/bench/*_bench; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_counters_tabular=true
+done
