@@ -7,6 +7,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
@@ -81,6 +82,7 @@ void RegisterCoreModule() {
         m.Add<GameObject>("engine::GameObject");
         m.Add<Asset>("engine::Asset");
         m.Add<Prefab>("engine::Prefab");
+        m.Add<Mesh>("engine::Mesh");
         AssetDatabase::RegisterLoader(".asset.json", &LoadJsonAsset);
         AssetDatabase::RegisterLoader(".prefab.json", &LoadPrefab);
     });

@@ -1,0 +1,139 @@
+#include "engine/core/Mesh.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+void Mesh::SetVertices(std::span<const Vector3> vertices) {
+    Assign(vertices_, vertices);
+    const size_t n = vertices_.size();
+    if (normals_.size() != n) normals_.clear();
+    if (uv_.size() != n) uv_.clear();
+    if (colors_.size() != n) colors_.clear();
+    if (boneWeights_.size() != n) boneWeights_.clear();
+    RecalculateBounds();
+    Touch();
+}
+
+namespace {
+template <class T>
+void CheckLength(std::span<const T> data, size_t vertices, const char* what) {
+    if (!data.empty() && data.size() != vertices)
+        throw std::invalid_argument(std::string(what) + ": " + std::to_string(data.size()) +
+                                    " values for " + std::to_string(vertices) + " vertices");
+}
+}  // namespace
+
+void Mesh::SetNormals(std::span<const Vector3> normals) {
+    CheckLength(normals, vertices_.size(), "normals");
+    Assign(normals_, normals);
+    Touch();
+}
+
+void Mesh::SetUVs(std::span<const Vector2> uv) {
+    CheckLength(uv, vertices_.size(), "uv");
+    Assign(uv_, uv);
+    Touch();
+}
+
+void Mesh::SetColors(std::span<const Color> colors) {
+    CheckLength(colors, vertices_.size(), "colors");
+    Assign(colors_, colors);
+    Touch();
+}
+
+void Mesh::SetBoneWeights(std::span<const BoneWeight> weights) {
+    CheckLength(weights, vertices_.size(), "bone weights");
+    Assign(boneWeights_, weights);
+    Touch();
+}
+
+void Mesh::SetBindposes(std::span<const Matrix4x4> bindposes) {
+    Assign(bindposes_, bindposes);
+    Touch();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    if (count < 1) count = 1;
+    subMeshes_.resize(size_t(count));
+    Touch();
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> triangles, int subMesh) {
+    if (subMesh < 0 || subMesh >= subMeshCount())
+        throw std::out_of_range("sub-mesh " + std::to_string(subMesh) + " of " +
+                                std::to_string(subMeshCount()));
+    if (triangles.size() % 3 != 0)
+        throw std::invalid_argument("triangle indices come in threes, got " +
+                                    std::to_string(triangles.size()));
+    for (std::uint32_t i : triangles)
+        if (i >= vertices_.size())
+            throw std::invalid_argument("triangle index " + std::to_string(i) + " is outside the " +
+                                        std::to_string(vertices_.size()) + " vertices");
+    Assign(subMeshes_[size_t(subMesh)], triangles);
+    Touch();
+}
+
+const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount())
+        throw std::out_of_range("sub-mesh " + std::to_string(subMesh) + " of " +
+                                std::to_string(subMeshCount()));
+    return subMeshes_[size_t(subMesh)];
+}
+
+std::vector<std::uint32_t> Mesh::triangles() const {
+    std::vector<std::uint32_t> all;
+    for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+size_t Mesh::triangleCount() const {
+    size_t n = 0;
+    for (const auto& s : subMeshes_) n += s.size() / 3;
+    return n;
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    colors_.clear();
+    boneWeights_.clear();
+    for (auto& s : subMeshes_) s.clear();
+    bounds_ = Bounds();
+    Touch();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    Vector3 lo = vertices_[0], hi = vertices_[0];
+    for (const Vector3& v : vertices_) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    bounds_.SetMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+    normals_.assign(vertices_.size(), Vector3::zero());
+    for (const auto& s : subMeshes_) {
+        for (size_t i = 0; i + 2 < s.size(); i += 3) {
+            const Vector3& a = vertices_[s[i]];
+            const Vector3& b = vertices_[s[i + 1]];
+            const Vector3& c = vertices_[s[i + 2]];
+            // Unnormalised: its length is twice the area, which weights the average.
+            Vector3 n = Vector3::Cross(b - a, c - a);
+            normals_[s[i]] += n;
+            normals_[s[i + 1]] += n;
+            normals_[s[i + 2]] += n;
+        }
+    }
+    for (Vector3& n : normals_) n = n.normalized();
+    Touch();
+}
+
+}  // namespace engine

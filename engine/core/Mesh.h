@@ -1,0 +1,99 @@
+#pragma once
+// Mesh: triangle geometry shared by renderers, colliders, the navigation builder and the slicing kit —
+// positions, optional normals, texture coordinates, colours and skinning data, and one index list per
+// sub-mesh (one material slot each). Every change bumps `version()`, so users that keep derived data
+// (GPU buffers, collision shapes, navigation meshes) know when to rebuild it.
+//
+// Meshes rebuilt every frame (a vision cone) keep their vectors' capacity: setters copy into the existing
+// storage and allocate only when a mesh grows beyond anything it held before.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+/// Up to four bones per vertex; weights sum to 1 (or are all 0 for an unskinned vertex).
+struct BoneWeight {
+    std::array<int, 4> boneIndex{0, 0, 0, 0};
+    std::array<float, 4> weight{0, 0, 0, 0};
+};
+
+class Mesh : public Asset {
+    ENGINE_TYPE(Mesh, Asset)
+public:
+    Mesh() = default;
+    ~Mesh() override = default;
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+
+    /// Replaces the positions. Per-vertex channels of another length are cleared (they would no longer
+    /// match); index lists are kept, so set vertices before triangles.
+    void SetVertices(std::span<const Vector3> vertices);
+    void SetNormals(std::span<const Vector3> normals);
+    void SetUVs(std::span<const Vector2> uv);
+    void SetColors(std::span<const Color> colors);
+    void SetBoneWeights(std::span<const BoneWeight> weights);
+    void SetBindposes(std::span<const Matrix4x4> bindposes);
+
+    int subMeshCount() const { return int(subMeshes_.size()); }
+    /// Grows or shrinks the list of sub-meshes (new ones are empty).
+    void SetSubMeshCount(int count);
+    /// The indices of sub-mesh `subMesh`, three per triangle. Throws std::out_of_range for a bad
+    /// sub-mesh; throws std::invalid_argument when an index is outside the vertices or the count is not
+    /// a multiple of 3.
+    void SetTriangles(std::span<const std::uint32_t> triangles, int subMesh = 0);
+    const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
+    /// Every sub-mesh's indices, in order.
+    std::vector<std::uint32_t> triangles() const;
+    size_t triangleCount() const;
+
+    /// Removes everything, keeping the storage for reuse.
+    void Clear();
+
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+    /// Smooth normals: each vertex gets the area-weighted average of its triangles' normals (front faces
+    /// wind clockwise seen from the front, as in the engine's left-handed space).
+    void RecalculateNormals();
+
+    /// Bumped by every change.
+    std::uint64_t version() const { return version_; }
+    /// A hint that the mesh changes every frame (renderers keep a streaming buffer for it).
+    void MarkDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
+
+private:
+    template <class T>
+    static void Assign(std::vector<T>& dst, std::span<const T> src) {
+        dst.resize(src.size());
+        std::copy(src.begin(), src.end(), dst.begin());
+    }
+    void Touch() { ++version_; }
+
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uv_;
+    std::vector<Color> colors_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindposes_;
+    std::vector<std::vector<std::uint32_t>> subMeshes_{1};
+    Bounds bounds_;
+    std::uint64_t version_ = 1;
+    bool dynamic_ = false;
+};
+
+}  // namespace engine
