@@ -39,23 +39,34 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine c;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") c.headless = true;
-        else if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--frames") c.frames = ParseInt<int>(a, Value(args, i), 0);
-        else if (a == "--seconds") c.seconds = ParsePositive(a, Value(args, i));
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--frames")
+            c.frames = ParseInt<int>(a, Value(args, i), 0);
+        else if (a == "--seconds")
+            c.seconds = ParsePositive(a, Value(args, i));
         else if (a == "--fixed-dt") {
             // The step is optional: "--fixed-dt" alone means 1/60 s per frame.
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
                 c.fixedDt = float(ParsePositive(a, args[++i]));
             else
                 c.fixedDt = 1.0f / 60.0f;
-        } else if (a == "--seed") c.seed = ParseInt<std::uint32_t>(a, Value(args, i), 0);
-        else if (a == "--data-dir") c.dataDir = Value(args, i);
-        else if (a == "--content") c.contentDir = Value(args, i);
-        else if (a == "--snapshot") c.snapshotFile = Value(args, i);
-        else if (a == "--events") c.eventsFile = Value(args, i);
-        else if (a == "--scene") c.scene = ParseInt<int>(a, Value(args, i), 0);
-        else throw UsageError("unknown flag \"" + a + "\" (see --help)");
+        } else if (a == "--seed")
+            c.seed = ParseInt<std::uint32_t>(a, Value(args, i), 0);
+        else if (a == "--data-dir")
+            c.dataDir = Value(args, i);
+        else if (a == "--content")
+            c.contentDir = Value(args, i);
+        else if (a == "--snapshot")
+            c.snapshotFile = Value(args, i);
+        else if (a == "--events")
+            c.eventsFile = Value(args, i);
+        else if (a == "--scene")
+            c.scene = ParseInt<int>(a, Value(args, i), 0);
+        else
+            throw UsageError("unknown flag \"" + a + "\" (see --help)");
     }
     if (c.frames && c.seconds) throw UsageError("give --frames or --seconds, not both");
     return c;
@@ -68,7 +79,8 @@ const char* CommandLine::Usage() {
            "  --seconds S         stop after S seconds of frame time\n"
            "  --fixed-dt [DT]     advance every frame by DT seconds (default 1/60)\n"
            "  --seed N            seed of the random generator (default 0)\n"
-           "  --data-dir DIR      folder of the persistent store (default: the user's data folder)\n"
+           "  --data-dir DIR      folder of the persistent store (default: the user's data "
+           "folder)\n"
            "  --content DIR       content folder (default: the build's content folder)\n"
            "  --scene N           first scene by build index (default 0)\n"
            "  --snapshot FILE     write the scene hierarchy as JSON at exit\n"

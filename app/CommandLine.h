@@ -1,6 +1,6 @@
 #pragma once
-// CommandLine: the crewfall executable's flags. Parsing never exits the process: it returns the options
-// or throws UsageError with a message that names the flag at fault.
+// CommandLine: the crewfall executable's flags. Parsing never exits the process: it returns the
+// options or throws UsageError with a message that names the flag at fault.
 
 #include <cstdint>
 #include <optional>

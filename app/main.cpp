@@ -35,8 +35,8 @@ int Run(const CommandLine& cl) {
     if (!cl.eventsFile.empty()) engine::EventLog::Open(cl.eventsFile);
 
     engine::Engine::Options options;
-    options.contentDir = cl.contentDir.empty() ? engine::Paths::ContentDir()
-                                               : std::filesystem::path(cl.contentDir);
+    options.contentDir =
+        cl.contentDir.empty() ? engine::Paths::ContentDir() : std::filesystem::path(cl.contentDir);
     options.fixedClock = true;
     options.frameDeltaTime = cl.fixedDt.value_or(1.0f / 60.0f);
     options.seed = cl.seed;

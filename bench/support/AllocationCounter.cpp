@@ -13,23 +13,41 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return operator new(size, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace bench {
 
-std::uint64_t TotalAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t TotalAllocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 AllocationCounter::AllocationCounter() : start_(TotalAllocations()) {}
-std::uint64_t AllocationCounter::count() const { return TotalAllocations() - start_; }
-void AllocationCounter::Reset() { start_ = TotalAllocations(); }
+std::uint64_t AllocationCounter::count() const {
+    return TotalAllocations() - start_;
+}
+void AllocationCounter::Reset() {
+    start_ = TotalAllocations();
+}
 
 }  // namespace bench

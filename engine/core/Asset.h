@@ -1,10 +1,11 @@
 #pragma once
-// Asset: the base of everything loaded from a content file and shared by reference (data assets, event
-// assets, prefabs, materials, meshes, clips...). An asset is loaded once per engine, cached by its
-// content-relative path, named after its file (without extensions), and enabled right after loading.
+// Asset: the base of everything loaded from a content file and shared by reference (data assets,
+// event assets, prefabs, materials, meshes, clips...). An asset is loaded once per engine, cached
+// by its content-relative path, named after its file (without extensions), and enabled right after
+// loading.
 //
-// JSON assets (*.asset.json) are {"type": "TypeName", "fields": {...}}; their fields may refer to other
-// assets with {"asset": "path"}.
+// JSON assets (*.asset.json) are {"type": "TypeName", "fields": {...}}; their fields may refer to
+// other assets with {"asset": "path"}.
 
 #include <string>
 
@@ -18,8 +19,8 @@ public:
     Asset() = default;
     ~Asset() override = default;
 
-    /// The content-relative path it was loaded from ("resources/data/CoinsAmount.asset.json"); empty
-    /// for assets made in code.
+    /// The content-relative path it was loaded from ("resources/data/CoinsAmount.asset.json");
+    /// empty for assets made in code.
     const std::string& assetPath() const { return assetPath_; }
 
 protected:

@@ -38,9 +38,12 @@ std::vector<std::string> AssetDatabase::Suffixes() {
     return out;
 }
 
-AssetDatabase::AssetDatabase(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+AssetDatabase::AssetDatabase(std::filesystem::path contentDir)
+    : contentDir_(std::move(contentDir)) {}
 
-AssetDatabase::~AssetDatabase() { UnloadAll(); }
+AssetDatabase::~AssetDatabase() {
+    UnloadAll();
+}
 
 std::string AssetDatabase::Normalise(std::string_view path) {
     std::string p(path);
@@ -71,7 +74,8 @@ Asset* AssetDatabase::Load(std::string_view assetPath) {
     const std::filesystem::path file = contentDir_ / path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-        throw ContentError(path, "", "the asset file is missing (looked in " + contentDir_.string() + ")");
+        throw ContentError(path, "",
+                           "the asset file is missing (looked in " + contentDir_.string() + ")");
     std::string suffix;
     for (const std::string& s : Suffixes()) {
         if (EndsWith(path, s)) {

@@ -1,8 +1,8 @@
 #pragma once
-// AssetDatabase: loads assets from the content folder by content-relative path, once, and keeps them
-// for the engine's lifetime. Which loader reads a file is decided by the end of its name; the core
-// provides ".asset.json" (reflected assets) and ".prefab.json", upper layers add theirs (models,
-// sounds, textures) with RegisterLoader.
+// AssetDatabase: loads assets from the content folder by content-relative path, once, and keeps
+// them for the engine's lifetime. Which loader reads a file is decided by the end of its name; the
+// core provides ".asset.json" (reflected assets) and ".prefab.json", upper layers add theirs
+// (models, sounds, textures) with RegisterLoader.
 //
 // Paths use '/' and stay inside the content folder: absolute paths and ".." are refused.
 
@@ -24,8 +24,8 @@ public:
     using Loader = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file,
                                                         const std::string& assetPath)>;
 
-    /// Adds a loader for files whose name ends with `suffix` (".gltf"); process-wide. A later loader
-    /// for the same suffix replaces the earlier one.
+    /// Adds a loader for files whose name ends with `suffix` (".gltf"); process-wide. A later
+    /// loader for the same suffix replaces the earlier one.
     static void RegisterLoader(std::string suffix, Loader loader);
     /// Every registered suffix, longest first.
     static std::vector<std::string> Suffixes();
@@ -35,8 +35,9 @@ public:
 
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
-    /// The asset at `assetPath`, loading and enabling it on first use. Throws ContentError when the path
-    /// is outside the content folder, the file is missing, no loader reads it, or it is broken.
+    /// The asset at `assetPath`, loading and enabling it on first use. Throws ContentError when the
+    /// path is outside the content folder, the file is missing, no loader reads it, or it is
+    /// broken.
     Asset* Load(std::string_view assetPath);
     template <class T>
     T* Load(std::string_view assetPath);

@@ -5,8 +5,8 @@
 //   Start              once, before its first Update;
 //   Update             every frame;
 //   LateUpdate         after every Update, routine and agent/animation step of the frame;
-// and, when the physics reports them, OnTriggerEnter and OnCollisionEnter. OnApplicationFocus reaches
-// every active behaviour when the window gains or loses focus.
+// and, when the physics reports them, OnTriggerEnter and OnCollisionEnter. OnApplicationFocus
+// reaches every active behaviour when the window gains or loses focus.
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -22,8 +22,9 @@ public:
     Behaviour();
     ~Behaviour() override;
 
-    /// Starts a routine owned by this behaviour; it runs at once up to its first wait. A behaviour whose
-    /// object is inactive cannot start routines: the attempt is logged and the routine dropped.
+    /// Starts a routine owned by this behaviour; it runs at once up to its first wait. A behaviour
+    /// whose object is inactive cannot start routines: the attempt is logged and the routine
+    /// dropped.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();

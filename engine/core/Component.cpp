@@ -11,13 +11,17 @@ const std::string kNoName;
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::objectName() const {
     return gameObject_ ? gameObject_->name() : kNoName;
 }
 
-const std::string& Component::tag() const { return gameObject_ ? gameObject_->tag() : kNoName; }
+const std::string& Component::tag() const {
+    return gameObject_ ? gameObject_->tag() : kNoName;
+}
 
 bool Component::CompareTag(std::string_view tag) const {
     return gameObject_ && gameObject_->CompareTag(tag);

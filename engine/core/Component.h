@@ -1,12 +1,14 @@
 #pragma once
 // Component: a piece of behaviour or data attached to a GameObject. The engine calls its lifecycle
 // functions for objects in a loaded scene (never for prefab templates):
-//   Awake      once, when the object is first active in the hierarchy (loaded, copied, activated or the
+//   Awake      once, when the object is first active in the hierarchy (loaded, copied, activated or
+//   the
 //              component added to an active object), even if the component is disabled;
 //   OnEnable   each time the component becomes enabled on an active object (after Awake);
 //   OnDisable  each time that ends (disabled, object deactivated, or about to be destroyed);
 //   OnDestroy  once, at destruction, if Awake ran.
-// Behaviour adds the per-frame calls. A failure thrown by any of them is logged and the frame goes on.
+// Behaviour adds the per-frame calls. A failure thrown by any of them is logged and the frame goes
+// on.
 
 #include <string>
 #include <vector>
@@ -31,7 +33,8 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    /// The enabled flag as set (a disabled component gets no OnEnable and, for behaviours, no updates).
+    /// The enabled flag as set (a disabled component gets no OnEnable and, for behaviours, no
+    /// updates).
     bool enabled() const { return enabled_; }
     /// Enabling or disabling calls OnEnable / OnDisable when the object is active in the hierarchy.
     void SetEnabled(bool enabled);

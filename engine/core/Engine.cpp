@@ -75,7 +75,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 void Engine::AddSystemObject(std::unique_ptr<EngineSystem> system) {
     systems_.push_back(std::move(system));
@@ -83,7 +85,9 @@ void Engine::AddSystemObject(std::unique_ptr<EngineSystem> system) {
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
-void Engine::AddStartupHook(std::function<void()> hook) { startupHooks_.push_back(std::move(hook)); }
+void Engine::AddStartupHook(std::function<void()> hook) {
+    startupHooks_.push_back(std::move(hook));
+}
 
 void Engine::RunStartupHooks() {
     auto hooks = std::move(startupHooks_);
@@ -103,7 +107,9 @@ void Engine::Start(int buildIndex) {
     RunStartupHooks();
 }
 
-void Engine::SetFocus(bool hasFocus) { Lifecycle::SendFocus(hasFocus); }
+void Engine::SetFocus(bool hasFocus) {
+    Lifecycle::SendFocus(hasFocus);
+}
 
 GameObject* Engine::NewObject(Scene* scene) {
     auto go = std::make_unique<GameObject>();
@@ -145,7 +151,9 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
     routines_.StopAll(b);
 }
 
-void Engine::QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
+void Engine::QueueStart(Behaviour* b) {
+    pendingStart_.push_back(b);
+}
 
 void Engine::RequestDestroy(Object& object) {
     if (object.destroyRequested()) return;
@@ -212,8 +220,10 @@ void Engine::RunDestroyQueue() {
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* target = destroyQueue_[i]->target;
         if (!target) continue;
-        if (auto* go = dynamic_cast<GameObject*>(target)) Lifecycle::DestroyNow(*go);
-        else if (auto* c = dynamic_cast<Component*>(target)) Lifecycle::DestroyNow(*c);
+        if (auto* go = dynamic_cast<GameObject*>(target))
+            Lifecycle::DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(target))
+            Lifecycle::DestroyNow(*c);
     }
     destroyQueue_.clear();
 }
@@ -234,21 +244,25 @@ void Engine::CompactBehaviours() {
 void Engine::Tick() {
     AdvanceTime();
     RunFixedSteps();
-    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        GuardSystem("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
     RunStarts();
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enableDelivered_) Lifecycle::CallUpdate(*b);
     }
     routines_.ResumeFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("AfterUpdate", [&] { systems_[i]->AfterUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        GuardSystem("AfterUpdate", [&] { systems_[i]->AfterUpdate(); });
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enableDelivered_) Lifecycle::CallLateUpdate(*b);
     }
-    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("Render", [&] { systems_[i]->Render(); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        GuardSystem("Render", [&] { systems_[i]->Render(); });
     routines_.ResumeEndOfFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) GuardSystem("EndOfFrame", [&] { systems_[i]->EndOfFrame(); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        GuardSystem("EndOfFrame", [&] { systems_[i]->EndOfFrame(); });
     RunDestroyQueue();
     CompactBehaviours();
     scenes_->LoadPending();

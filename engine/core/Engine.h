@@ -1,11 +1,12 @@
 #pragma once
-// Engine: one running instance of the engine — every object, the scenes, the assets, the routines, the
-// subsystems and the frame loop. There is one at a time (the current one), reached by the static
-// facades (GameObject::Create, SceneManager, Resources, Time) that game code uses.
+// Engine: one running instance of the engine — every object, the scenes, the assets, the routines,
+// the subsystems and the frame loop. There is one at a time (the current one), reached by the
+// static facades (GameObject::Create, SceneManager, Resources, Time) that game code uses.
 //
 // One frame (Tick), in order:
 //   1. time advances (fixed step per frame with a fixed clock, else the real elapsed time, capped);
-//   2. fixed steps of Time::fixedDeltaTime() while game time allows: FixedUpdate, then each system's
+//   2. fixed steps of Time::fixedDeltaTime() while game time allows: FixedUpdate, then each
+//   system's
 //      FixedStep (physics and its contact calls);
 //   3. systems' BeforeUpdate (input and UI events);
 //   4. Start of behaviours enabled since the last frame;
@@ -41,8 +42,8 @@ public:
     struct Options {
         /// Content root (scenes.json, scenes, prefabs, resources).
         std::filesystem::path contentDir;
-        /// With a fixed clock every frame advances by `frameDeltaTime` (deterministic runs); else by
-        /// the real elapsed time.
+        /// With a fixed clock every frame advances by `frameDeltaTime` (deterministic runs); else
+        /// by the real elapsed time.
         bool fixedClock = true;
         float frameDeltaTime = 1.0f / 60.0f;
         std::uint32_t seed = 0;

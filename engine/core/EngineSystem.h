@@ -1,7 +1,7 @@
 #pragma once
-// EngineSystem: a subsystem that takes part in the frame loop (physics, navigation, animation, input,
-// rendering, audio). Systems live in upper layers; the core only knows this interface. Each phase is
-// called on every system in ascending `order`, then registration order.
+// EngineSystem: a subsystem that takes part in the frame loop (physics, navigation, animation,
+// input, rendering, audio). Systems live in upper layers; the core only knows this interface. Each
+// phase is called on every system in ascending `order`, then registration order.
 
 namespace engine {
 

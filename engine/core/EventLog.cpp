@@ -21,9 +21,13 @@ void EventLog::Open(const std::filesystem::path& file) {
     Stream() = std::move(s);
 }
 
-void EventLog::Close() { Stream().reset(); }
+void EventLog::Close() {
+    Stream().reset();
+}
 
-bool EventLog::isOpen() { return Stream() != nullptr; }
+bool EventLog::isOpen() {
+    return Stream() != nullptr;
+}
 
 void EventLog::Write(std::string_view type, const nlohmann::json& fields) {
     auto& s = Stream();

@@ -1,6 +1,6 @@
 #pragma once
-// EventLog: one JSON line per game event, for automated play-testing (`--events FILE`). Each line holds
-// "frame", "time" and "type" plus the event's own fields:
+// EventLog: one JSON line per game event, for automated play-testing (`--events FILE`). Each line
+// holds "frame", "time" and "type" plus the event's own fields:
 //     {"frame": 12, "time": 0.2, "type": "kill", "victim": "Victim3"}
 // Writing is a no-op when no file is open, so game code may record events unconditionally.
 
@@ -17,7 +17,8 @@ public:
     static void Close();
     static bool isOpen();
     /// Appends one event line and flushes it, so a crash loses nothing already recorded.
-    static void Write(std::string_view type, const nlohmann::json& fields = nlohmann::json::object());
+    static void Write(std::string_view type,
+                      const nlohmann::json& fields = nlohmann::json::object());
 };
 
 }  // namespace engine

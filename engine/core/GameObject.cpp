@@ -51,14 +51,19 @@ void GameObject::RefreshActiveInHierarchy() {
                      !Engine::Current().IsBeingDeleted(*this);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) Lifecycle::Activate(*this);
-    else Lifecycle::Deactivate(*this);
+    if (now)
+        Lifecycle::Activate(*this);
+    else
+        Lifecycle::Deactivate(*this);
     // A callback may have changed the state again; the children follow whatever holds now.
     const auto& children = transform_->children();
-    for (size_t i = 0; i < children.size(); ++i) children[i]->gameObject()->RefreshActiveInHierarchy();
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->gameObject()->RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::MoveToScene(Scene* scene) {
     if (scene_ == scene) return;
@@ -101,7 +106,8 @@ Component* GameObject::FindInTree(bool includeInactive, Matcher match) const {
     for (const auto& c : components_)
         if (match(c.get())) return c.get();
     for (Transform* child : transform_->children())
-        if (Component* found = child->gameObject()->FindInTree(includeInactive, match)) return found;
+        if (Component* found = child->gameObject()->FindInTree(includeInactive, match))
+            return found;
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// GameObject: a node of a scene — name, tag, layer, active flag, a Transform and a list of components.
-// Objects created at run time join the active scene; objects built from a prefab file are templates
-// that belong to no scene, receive no lifecycle calls and exist only to be copied.
+// GameObject: a node of a scene — name, tag, layer, active flag, a Transform and a list of
+// components. Objects created at run time join the active scene; objects built from a prefab file
+// are templates that belong to no scene, receive no lifecycle calls and exist only to be copied.
 //
 // Look-ups follow hierarchy order: the object itself, then each child's subtree in child order.
 // Inactive objects are skipped unless `includeInactive` is set.

@@ -63,11 +63,15 @@ void Lifecycle::Refresh(Component& c) {
         c.awoken_ = true;
         Guard(c, "Awake", [&] { c.Awake(); });
     }
-    if (c.enabled_ && go->activeInHierarchy_) Enable(c);
-    else Disable(c);
+    if (c.enabled_ && go->activeInHierarchy_)
+        Enable(c);
+    else
+        Disable(c);
 }
 
-void Lifecycle::RefreshTree(GameObject& go) { go.RefreshActiveInHierarchy(); }
+void Lifecycle::RefreshTree(GameObject& go) {
+    go.RefreshActiveInHierarchy();
+}
 
 void Lifecycle::CallOnDestroy(GameObject& go) {
     for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -126,7 +130,8 @@ void Lifecycle::DestroyNow(Component& c) {
 void Lifecycle::SendTriggerEnter(GameObject& go, Collider& other) {
     for (size_t i = 0; i < go.components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
-        if (b && b->enableDelivered_) Guard(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
+        if (b && b->enableDelivered_)
+            Guard(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
     }
 }
 
@@ -140,7 +145,8 @@ void Lifecycle::SendCollisionEnter(GameObject& go, const Collision& collision) {
 
 void Lifecycle::SendFocus(bool hasFocus) {
     Engine::Current().ForEachLiveBehaviour([hasFocus](Behaviour& b) {
-        if (b.enableDelivered_) Guard(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); });
+        if (b.enableDelivered_)
+            Guard(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); });
     });
 }
 
@@ -148,8 +154,14 @@ void Lifecycle::CallStart(Behaviour& b) {
     b.started_ = true;
     Guard(b, "Start", [&] { b.Start(); });
 }
-void Lifecycle::CallUpdate(Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); }
-void Lifecycle::CallLateUpdate(Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); }
-void Lifecycle::CallFixedUpdate(Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); }
+void Lifecycle::CallUpdate(Behaviour& b) {
+    Guard(b, "Update", [&] { b.Update(); });
+}
+void Lifecycle::CallLateUpdate(Behaviour& b) {
+    Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
+}
+void Lifecycle::CallFixedUpdate(Behaviour& b) {
+    Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); });
+}
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Lifecycle: the one place that decides when components receive their lifecycle calls, and that calls
-// them so that a failure is logged instead of escaping into the frame loop. GameObject, Engine, the
-// loaders and the physics layer go through it.
+// Lifecycle: the one place that decides when components receive their lifecycle calls, and that
+// calls them so that a failure is logged instead of escaping into the frame loop. GameObject,
+// Engine, the loaders and the physics layer go through it.
 
 #include <exception>
 #include <string_view>

@@ -1,11 +1,11 @@
 #pragma once
-// Mesh: triangle geometry shared by renderers, colliders, the navigation builder and the slicing kit —
-// positions, optional normals, texture coordinates, colours and skinning data, and one index list per
-// sub-mesh (one material slot each). Every change bumps `version()`, so users that keep derived data
-// (GPU buffers, collision shapes, navigation meshes) know when to rebuild it.
+// Mesh: triangle geometry shared by renderers, colliders, the navigation builder and the slicing
+// kit — positions, optional normals, texture coordinates, colours and skinning data, and one index
+// list per sub-mesh (one material slot each). Every change bumps `version()`, so users that keep
+// derived data (GPU buffers, collision shapes, navigation meshes) know when to rebuild it.
 //
-// Meshes rebuilt every frame (a vision cone) keep their vectors' capacity: setters copy into the existing
-// storage and allocate only when a mesh grows beyond anything it held before.
+// Meshes rebuilt every frame (a vision cone) keep their vectors' capacity: setters copy into the
+// existing storage and allocate only when a mesh grows beyond anything it held before.
 
 #include <array>
 #include <cstdint>
@@ -40,8 +40,8 @@ public:
     const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
     const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
 
-    /// Replaces the positions. Per-vertex channels of another length are cleared (they would no longer
-    /// match); index lists are kept, so set vertices before triangles.
+    /// Replaces the positions. Per-vertex channels of another length are cleared (they would no
+    /// longer match); index lists are kept, so set vertices before triangles.
     void SetVertices(std::span<const Vector3> vertices);
     void SetNormals(std::span<const Vector3> normals);
     void SetUVs(std::span<const Vector2> uv);
@@ -53,8 +53,8 @@ public:
     /// Grows or shrinks the list of sub-meshes (new ones are empty).
     void SetSubMeshCount(int count);
     /// The indices of sub-mesh `subMesh`, three per triangle. Throws std::out_of_range for a bad
-    /// sub-mesh; throws std::invalid_argument when an index is outside the vertices or the count is not
-    /// a multiple of 3.
+    /// sub-mesh; throws std::invalid_argument when an index is outside the vertices or the count is
+    /// not a multiple of 3.
     void SetTriangles(std::span<const std::uint32_t> triangles, int subMesh = 0);
     const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
     /// Every sub-mesh's indices, in order.
@@ -66,8 +66,8 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
-    /// Smooth normals: each vertex gets the area-weighted average of its triangles' normals (front faces
-    /// wind clockwise seen from the front, as in the engine's left-handed space).
+    /// Smooth normals: each vertex gets the area-weighted average of its triangles' normals (front
+    /// faces wind clockwise seen from the front, as in the engine's left-handed space).
     void RecalculateNormals();
 
     /// Bumped by every change.

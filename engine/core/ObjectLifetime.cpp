@@ -27,7 +27,9 @@ GameObject* BuildCopy(const GameObject& original, Transform* parent) {
 GameObject* Finish(GameObject* copy, Transform* parent, const Vector3* position,
                    const Quaternion* rotation, bool keepWorld, const GameObject& original) {
     Transform& t = *copy->transform();
-    if (keepWorld) t.SetPositionAndRotation(original.transform()->position(), original.transform()->rotation());
+    if (keepWorld)
+        t.SetPositionAndRotation(original.transform()->position(),
+                                 original.transform()->rotation());
     if (parent) t.SetParent(parent, keepWorld);
     if (position) t.SetPositionAndRotation(*position, *rotation);
     if (!parent || !parent->gameObject()->isTemplate()) Lifecycle::RefreshTree(*copy);
@@ -54,7 +56,9 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
     return Finish(BuildCopy(original, parent), parent, &position, &rotation, false, original);
 }
 
-GameObject* Instantiate(Prefab& prefab) { return Instantiate(*prefab.root()); }
+GameObject* Instantiate(Prefab& prefab) {
+    return Instantiate(*prefab.root());
+}
 
 GameObject* Instantiate(Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
@@ -81,6 +85,8 @@ void DestroyImmediate(Object* object) {
     Log::Warning("DestroyImmediate ignores assets (\"{}\")", object->name());
 }
 
-void DontDestroyOnLoad(GameObject& go) { SceneManager::DontDestroyOnLoad(go); }
+void DontDestroyOnLoad(GameObject& go) {
+    SceneManager::DontDestroyOnLoad(go);
+}
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 //
 // Copies (Instantiate) copy serialised fields only — everything else starts at its construction
 // default — and point references inside the copied tree at the copies. The copy is named
-// "Name(Clone)", joins the active scene (or its parent's), and its Awake/OnEnable run before the call
-// returns. Destroy waits for the end of the frame; until then the object is still there.
+// "Name(Clone)", joins the active scene (or its parent's), and its Awake/OnEnable run before the
+// call returns. Destroy waits for the end of the frame; until then the object is still there.
 
 #include <vector>
 
@@ -21,20 +21,21 @@ class Prefab;
 
 /// A copy at the original's world placement (a root object).
 GameObject* Instantiate(const GameObject& original);
-GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation);
+GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                        const Quaternion& rotation);
 /// A copy under `parent`: with `inWorldSpace` it keeps the original's world placement, else the
 /// original's local values become local to `parent`.
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool inWorldSpace = false);
-GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent);
+GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent);
 GameObject* Instantiate(Prefab& prefab);
 GameObject* Instantiate(Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
 /// Copies the component's whole object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original,
+                                                        Transform* parent = nullptr) {
     const GameObject& source = *original.gameObject();
     size_t index = 0;
     while (source.components()[index].get() != &original) ++index;

@@ -30,7 +30,8 @@ ObjectLoader::IdScope& ObjectLoader::NewScope(std::string file) {
 
 json ObjectLoader::ReadDocument(const std::filesystem::path& contentDir, const std::string& path) {
     std::ifstream in(contentDir / path);
-    if (!in) throw ContentError(path, "", "the file is missing (looked in " + contentDir.string() + ")");
+    if (!in)
+        throw ContentError(path, "", "the file is missing (looked in " + contentDir.string() + ")");
     std::stringstream text;
     text << in.rdbuf();
     try {
@@ -92,8 +93,8 @@ GameObject* ObjectLoader::Build(const json& entry, Transform* parent, IdScope& s
     if (!entry.is_object()) FailExpected("an object entry", entry);
     if (entry.contains("prefab")) return BuildPrefabInstance(entry, parent, scope, depth);
     CheckKeys(entry,
-              {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-               "children"},
+              {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+               "components", "children"},
               "an object");
     GameObject* go = engine_.NewObject(scene_);
     if (parent) go->transform()->AttachTo(parent, -1);
@@ -205,7 +206,8 @@ GameObject* ObjectLoader::BuildPrefabInstance(const json& entry, Transform* pare
               {"prefab", "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
                "overrides", "children"},
               "a prefab instance");
-    if (depth >= kMaxPrefabDepth) Fail("prefabs nest deeper than 16 levels (a prefab contains itself?)");
+    if (depth >= kMaxPrefabDepth)
+        Fail("prefabs nest deeper than 16 levels (a prefab contains itself?)");
     Prefab* prefab = nullptr;
     {
         Scope s(*this, "prefab");
@@ -249,8 +251,8 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
         const json& o = list[i];
         if (!o.is_object()) FailExpected("an override {\"path\", \"component\", \"fields\"}", o);
         CheckKeys(o,
-                  {"path", "component", "index", "enabled", "fields", "name", "tag", "layer", "active",
-                   "position", "rotation", "scale"},
+                  {"path", "component", "index", "enabled", "fields", "name", "tag", "layer",
+                   "active", "position", "rotation", "scale"},
                   "an override");
         GameObject* target = &root;
         if (auto it = o.find("path"); it != o.end() && !it->get<std::string>().empty()) {
@@ -337,14 +339,17 @@ Object* ObjectLoader::ReadReference(const json& in, const TypeInfo& expected) {
         if (!it->is_string()) FailExpected("an id string", *it);
         auto found = current_->ids.find(it->get<std::string>());
         if (found == current_->ids.end())
-            Fail("no object or component with the id \"" + it->get<std::string>() + "\" in this file");
+            Fail("no object or component with the id \"" + it->get<std::string>() +
+                 "\" in this file");
         Object* o = found->second;
         if (in.contains("path") || in.contains("component")) {
             auto* go = dynamic_cast<GameObject*>(o);
             if (auto* c = dynamic_cast<Component*>(o)) go = c->gameObject();
             if (auto p = in.find("path"); p != in.end()) {
                 Transform* t = go->transform()->Find(p->get<std::string>());
-                if (!t) Fail("no object \"" + p->get<std::string>() + "\" below \"" + go->name() + "\"");
+                if (!t)
+                    Fail("no object \"" + p->get<std::string>() + "\" below \"" + go->name() +
+                         "\"");
                 go = t->gameObject();
             }
             o = go;

@@ -1,6 +1,6 @@
 #pragma once
-// ObjectLoader: builds objects from a scene or prefab document, and resolves the references written in
-// it. Used for scene loads, prefab templates and copies (Instantiate).
+// ObjectLoader: builds objects from a scene or prefab document, and resolves the references written
+// in it. Used for scene loads, prefab templates and copies (Instantiate).
 //
 // Document: {"objects": [entry, ...]}. An entry is either an object
 //     {"id": "player", "name": "Player", "tag": "Player", "layer": 7, "active": true,
@@ -10,16 +10,17 @@
 // or an instance of a prefab, with the same object keys applied to the instance's root, changes to
 // objects inside it and extra children:
 //     {"prefab": "prefabs/Victim.prefab.json", "id": "v1", "position": [3, 0, 2],
-//      "overrides": [{"path": "Body/Head", "component": "FieldOfView", "fields": {"viewRadius": 6}},
+//      "overrides": [{"path": "Body/Head", "component": "FieldOfView", "fields": {"viewRadius":
+//      6}},
 //                    {"path": "Backpack", "active": false}],
 //      "children": [...]}
 // Positions, rotations and scales are local to the parent; rotations are Euler degrees [x, y, z] or
 // quaternion components [x, y, z, w].
 //
-// References in fields: null; {"ref": "id"} to an object or component of the same file (a prefab's own
-// ids are private to it), optionally with "path" (a child path below it) and "component" (a type on
-// that object); {"asset": "path/in/content.ext"}; a reference to an object where a component is
-// expected takes that object's first component of the expected type.
+// References in fields: null; {"ref": "id"} to an object or component of the same file (a prefab's
+// own ids are private to it), optionally with "path" (a child path below it) and "component" (a
+// type on that object); {"asset": "path/in/content.ext"}; a reference to an object where a
+// component is expected takes that object's first component of the expected type.
 //
 // Every problem throws a ContentError naming the file, the JSON path and what was expected there.
 
@@ -47,9 +48,10 @@ public:
     static nlohmann::json ReadDocument(const std::filesystem::path& contentDir,
                                        const std::string& path);
 
-    /// Builds every object of `doc` into `scene` (null builds prefab templates), under `parent` when
-    /// given. Returns the new top-level objects. Lifecycle calls wait for Activate.
-    std::vector<GameObject*> LoadDocument(const nlohmann::json& doc, Scene* scene, Transform* parent);
+    /// Builds every object of `doc` into `scene` (null builds prefab templates), under `parent`
+    /// when given. Returns the new top-level objects. Lifecycle calls wait for Activate.
+    std::vector<GameObject*> LoadDocument(const nlohmann::json& doc, Scene* scene,
+                                          Transform* parent);
     /// Runs Awake and OnEnable, in hierarchy order, on what was loaded into a scene.
     void Activate();
 

@@ -24,7 +24,10 @@ void ObjectWriter::AssignIds(const GameObject& go) {
 
 json ObjectWriter::WriteObject(const GameObject& go) {
     const Transform& t = *go.transform();
-    json entry = {{"id", ids_[&go]}, {"name", go.name()}, {"tag", go.tag()}, {"layer", go.layer()},
+    json entry = {{"id", ids_[&go]},
+                  {"name", go.name()},
+                  {"tag", go.tag()},
+                  {"layer", go.layer()},
                   {"active", go.activeSelf()}};
     TypeOf<Vector3>().Write(&t.localPosition(), entry["position"], *this);
     TypeOf<Quaternion>().Write(&t.localRotation(), entry["rotation"], *this);

@@ -1,8 +1,8 @@
 #pragma once
 // ObjectWriter: writes an object tree in the document form that ObjectLoader reads. References to
 // objects and components inside the tree become {"ref": "#n"}; references to anything outside it
-// (other scene objects, assets, templates) become {"external": n} into `externals()`, so that a copy
-// built from the document points at the same outside objects and at its own copies inside.
+// (other scene objects, assets, templates) become {"external": n} into `externals()`, so that a
+// copy built from the document points at the same outside objects and at its own copies inside.
 
 #include <nlohmann/json.hpp>
 #include <unordered_map>

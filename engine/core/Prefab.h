@@ -1,7 +1,7 @@
 #pragma once
-// Prefab: an object tree stored in a file (*.prefab.json, a document with exactly one root object) to be
-// instanced in scenes or copied at run time. Its template is built on first use: dormant objects that
-// belong to no scene, get no lifecycle calls and are only ever copied.
+// Prefab: an object tree stored in a file (*.prefab.json, a document with exactly one root object)
+// to be instanced in scenes or copied at run time. Its template is built on first use: dormant
+// objects that belong to no scene, get no lifecycle calls and are only ever copied.
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,8 @@ public:
     /// The template's root object, built from the document on first call.
     GameObject* root();
 
-    /// Checks the document's outline and keeps it (ContentError when it is not a one-root document).
+    /// Checks the document's outline and keeps it (ContentError when it is not a one-root
+    /// document).
     void SetDocument(nlohmann::json document, const std::string& file);
 
 private:

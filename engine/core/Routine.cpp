@@ -51,7 +51,9 @@ RoutineWait& BeginWait(Routine::Handle h, WaitKind kind) {
 }
 }  // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    BeginWait(h, WaitKind::NextFrame);
+}
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     BeginWait(h, WaitKind::Seconds).until = Time::timeAsDouble() + seconds;

@@ -9,11 +9,11 @@
 //     }
 //     StartCoroutine(LookAround());
 //
-// A started routine runs at once up to its first wait, then the frame loop resumes it: waits for a time
-// or the next frame after the per-frame updates, end-of-frame waits after rendering. A routine ends when
-// it returns, when it is stopped through its handle, and when its behaviour is destroyed or its object
-// deactivated; disabling the behaviour alone does not stop it. An exception thrown inside a routine ends
-// that routine and is logged; it reaches the awaiting routine when nested.
+// A started routine runs at once up to its first wait, then the frame loop resumes it: waits for a
+// time or the next frame after the per-frame updates, end-of-frame waits after rendering. A routine
+// ends when it returns, when it is stopped through its handle, and when its behaviour is destroyed
+// or its object deactivated; disabling the behaviour alone does not stop it. An exception thrown
+// inside a routine ends that routine and is logged; it reaches the awaiting routine when nested.
 
 #include <coroutine>
 #include <cstdint>
@@ -28,8 +28,8 @@ enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Unt
 /// What the outermost routine of a chain is waiting for.
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0;    // game or real time, for timed waits
-    int frame = 0;       // frame in which the wait began
+    double until = 0;  // game or real time, for timed waits
+    int frame = 0;     // frame in which the wait began
     std::uint64_t endOfFramePass = 0;
     std::function<bool()> predicate;  // for Until: resume when it returns true
 };
@@ -46,12 +46,12 @@ public:
     };
 
     struct promise_type {
-        promise_type* root = this;         // the outermost routine of the chain
-        std::coroutine_handle<> parent;    // the routine awaiting this one, if nested
-        Handle leaf;                       // root only: the innermost routine, resumed next
-        RoutineWait wait;                  // root only
+        promise_type* root = this;       // the outermost routine of the chain
+        std::coroutine_handle<> parent;  // the routine awaiting this one, if nested
+        Handle leaf;                     // root only: the innermost routine, resumed next
+        RoutineWait wait;                // root only
         std::exception_ptr error;
-        bool finished = false;             // root only: the whole chain has returned
+        bool finished = false;  // root only: the whole chain has returned
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
@@ -25,8 +27,10 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].id != handle.id || !entries_[i].handle) continue;
-        if (entries_[i].id == running_) entries_[i].stopRequested = true;
-        else Finish(i);
+        if (entries_[i].id == running_)
+            entries_[i].stopRequested = true;
+        else
+            Finish(i);
         return;
     }
 }
@@ -34,8 +38,10 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Behaviour* owner) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].owner != owner || !entries_[i].handle) continue;
-        if (entries_[i].id == running_) entries_[i].stopRequested = true;
-        else Finish(i);
+        if (entries_[i].id == running_)
+            entries_[i].stopRequested = true;
+        else
+            Finish(i);
     }
 }
 
@@ -49,16 +55,22 @@ bool RoutineScheduler::Due(const RoutineWait& w, bool endOfFramePass) const {
     if (endOfFramePass) return w.kind == WaitKind::EndOfFrame && w.endOfFramePass < endOfFramePass_;
     if (w.kind == WaitKind::EndOfFrame || Time::frameCount() <= w.frame) return false;
     switch (w.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return Time::timeAsDouble() >= w.until;
-        case WaitKind::SecondsRealtime: return Time::realtimeSinceStartupAsDouble() >= w.until;
-        case WaitKind::Until: return !w.predicate || w.predicate();
-        default: return true;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return Time::timeAsDouble() >= w.until;
+        case WaitKind::SecondsRealtime:
+            return Time::realtimeSinceStartupAsDouble() >= w.until;
+        case WaitKind::Until:
+            return !w.predicate || w.predicate();
+        default:
+            return true;
     }
 }
 
 void RoutineScheduler::ResumeFrame() {
-    // Routines started during this pass have already run to their first wait; they wait for the next.
+    // Routines started during this pass have already run to their first wait; they wait for the
+    // next.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (!entries_[i].handle) continue;
@@ -124,9 +136,9 @@ void RoutineScheduler::Finish(size_t index) {
 
 void RoutineScheduler::Compact() {
     if (!needsCompaction_ || running_ != 0) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.handle; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handle; }),
+        entries_.end());
     needsCompaction_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // RoutineScheduler: the running routines of an engine and when each resumes. The frame loop calls
-// ResumeFrame after the per-frame updates and ResumeEndOfFrame after rendering. Started routines are
-// kept in start order and resumed in that order; nothing is allocated per frame once the list has grown.
+// ResumeFrame after the per-frame updates and ResumeEndOfFrame after rendering. Started routines
+// are kept in start order and resumed in that order; nothing is allocated per frame once the list
+// has grown.
 
 #include <cstdint>
 #include <vector>

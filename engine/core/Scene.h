@@ -1,6 +1,6 @@
 #pragma once
-// Scene: a set of root objects loaded together from one scene file. Besides the scene loaded by build
-// index there is one more, "DontDestroyOnLoad", holding the objects that survive scene loads.
+// Scene: a set of root objects loaded together from one scene file. Besides the scene loaded by
+// build index there is one more, "DontDestroyOnLoad", holding the objects that survive scene loads.
 
 #include <string>
 #include <vector>

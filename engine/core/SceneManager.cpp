@@ -24,9 +24,13 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::LoadScene(int buildIndex) { Engine::Current().scenes().RequestLoad(buildIndex); }
+void SceneManager::LoadScene(int buildIndex) {
+    Engine::Current().scenes().RequestLoad(buildIndex);
+}
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().scenes().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().scenes().activeScene();
+}
 
 int SceneManager::sceneCountInBuildSettings() {
     return int(Engine::Current().scenes().buildScenes().size());
@@ -75,7 +79,8 @@ const std::vector<std::string>& SceneManager::buildScenes() {
     std::vector<std::string> list;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         if (!doc["scenes"][i].is_string())
-            throw ContentError(file.string(), "/scenes/" + std::to_string(i), "expected a scene path");
+            throw ContentError(file.string(), "/scenes/" + std::to_string(i),
+                               "expected a scene path");
         list.push_back(doc["scenes"][i].get<std::string>());
     }
     buildScenes_ = std::move(list);
@@ -86,8 +91,8 @@ const std::vector<std::string>& SceneManager::buildScenes() {
 void SceneManager::RequestLoad(int buildIndex) {
     const auto& list = buildScenes();
     if (buildIndex < 0 || buildIndex >= int(list.size()))
-        throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " (the list has " +
-                                std::to_string(list.size()) + ")");
+        throw std::out_of_range("scene build index " + std::to_string(buildIndex) +
+                                " (the list has " + std::to_string(list.size()) + ")");
     pending_ = buildIndex;
 }
 
@@ -108,8 +113,8 @@ void SceneManager::UnloadActive() {
 void SceneManager::LoadNow(int buildIndex) {
     const auto& list = buildScenes();
     if (buildIndex < 0 || buildIndex >= int(list.size()))
-        throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " (the list has " +
-                                std::to_string(list.size()) + ")");
+        throw std::out_of_range("scene build index " + std::to_string(buildIndex) +
+                                " (the list has " + std::to_string(list.size()) + ")");
     const std::string& path = list[size_t(buildIndex)];
     // Parse before tearing down, so a broken file leaves the running scene alone.
     nlohmann::json doc = ObjectLoader::ReadDocument(engine_.options().contentDir, path);

@@ -1,10 +1,11 @@
 #pragma once
 // SceneManager: scenes by build index (the list in content/scenes.json), the active scene, and the
-// scene of objects that survive scene loads. Game code uses the static calls; a load asked for during
-// a frame happens at the end of that frame, after deferred destruction, and replaces every object that
-// was not marked to survive.
+// scene of objects that survive scene loads. Game code uses the static calls; a load asked for
+// during a frame happens at the end of that frame, after deferred destruction, and replaces every
+// object that was not marked to survive.
 //
-// content/scenes.json: {"scenes": ["scenes/Main.scene.json", ...]} — paths relative to the content folder.
+// content/scenes.json: {"scenes": ["scenes/Main.scene.json", ...]} — paths relative to the content
+// folder.
 
 #include <array>
 #include <functional>
@@ -26,7 +27,8 @@ public:
     ~SceneManager();
 
     // -- Game-facing calls on the current engine --
-    /// Loads the scene at the end of this frame; throws std::out_of_range for an index outside the list.
+    /// Loads the scene at the end of this frame; throws std::out_of_range for an index outside the
+    /// list.
     static void LoadScene(int buildIndex);
     static Scene& GetActiveScene();
     static int sceneCountInBuildSettings();

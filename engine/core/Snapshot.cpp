@@ -36,12 +36,9 @@ public:
 
 void Add(const GameObject& go, json& objects, SnapshotContext& ctx) {
     const Transform& t = *go.transform();
-    json entry = {{"path", go.path()},
-                  {"name", go.name()},
-                  {"active", go.activeSelf()},
-                  {"activeInHierarchy", go.activeInHierarchy()},
-                  {"tag", go.tag()},
-                  {"layer", go.layer()}};
+    json entry = {{"path", go.path()},         {"name", go.name()},
+                  {"active", go.activeSelf()}, {"activeInHierarchy", go.activeInHierarchy()},
+                  {"tag", go.tag()},           {"layer", go.layer()}};
     const Vector3 p = t.position(), e = t.eulerAngles(), s = t.localScale();
     entry["position"] = json::array({p.x, p.y, p.z});
     entry["rotation"] = json::array({e.x, e.y, e.z});
@@ -67,7 +64,8 @@ json Snapshot::Take(Engine& engine) {
     json objects = json::array();
     for (Scene* scene : engine.scenes().loadedScenes())
         for (GameObject* root : scene->roots) Add(*root, objects, ctx);
-    return json{{"frame", Time::frameCount()}, {"time", Time::time()}, {"objects", std::move(objects)}};
+    return json{
+        {"frame", Time::frameCount()}, {"time", Time::time()}, {"objects", std::move(objects)}};
 }
 
 void Snapshot::Write(Engine& engine, const std::filesystem::path& file) {

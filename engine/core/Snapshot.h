@@ -3,8 +3,9 @@
 //     {"frame": N, "time": T, "objects": [{"path", "name", "active", "activeInHierarchy", "tag",
 //      "layer", "position", "rotation" (Euler degrees, world), "localScale",
 //      "components": [{"type", "enabled", "fields": {...}}]}, ...]}
-// Objects are listed parents before children, scene by scene (the active scene first). References in
-// fields are written as {"object": path} or {"object": path, "component": type} or {"asset": path}.
+// Objects are listed parents before children, scene by scene (the active scene first). References
+// in fields are written as {"object": path} or {"object": path, "component": type} or {"asset":
+// path}.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,8 @@
 #pragma once
-// Time: the clock of the frame loop, read by game code. Game time advances by the frame's delta time
-// scaled by `timeScale` (0 freezes game time, timed waits and fixed steps); unscaled values follow the
-// loop's own clock, which in headless runs is a fixed step per frame so runs are deterministic.
+// Time: the clock of the frame loop, read by game code. Game time advances by the frame's delta
+// time scaled by `timeScale` (0 freezes game time, timed waits and fixed steps); unscaled values
+// follow the loop's own clock, which in headless runs is a fixed step per frame so runs are
+// deterministic.
 
 namespace engine {
 
@@ -24,7 +25,8 @@ public:
     static float maximumDeltaTime() { return s_.maximumDeltaTime; }
     /// Frames started so far; the first frame is 1, anything before it runs in frame 0.
     static int frameCount() { return s_.frameCount; }
-    /// Seconds of the loop's clock since start-up (real seconds in a window, simulated in headless runs).
+    /// Seconds of the loop's clock since start-up (real seconds in a window, simulated in headless
+    /// runs).
     static float realtimeSinceStartup() { return float(s_.realtime); }
     static double realtimeSinceStartupAsDouble() { return s_.realtime; }
     static bool inFixedTimeStep() { return s_.inFixedStep; }

@@ -1,10 +1,10 @@
 #pragma once
-// Transform: where an object is — its place in the hierarchy (parent, ordered children) and its local
-// position, rotation and scale relative to the parent. World values are derived and cached; a change
-// marks the object and everything below it for recomputation.
+// Transform: where an object is — its place in the hierarchy (parent, ordered children) and its
+// local position, rotation and scale relative to the parent. World values are derived and cached; a
+// change marks the object and everything below it for recomputation.
 //
-// Conventions: left-handed, +y up, +z forward, +x right; rotations are applied before translation and
-// after scale (T * R * S), as everywhere in the engine.
+// Conventions: left-handed, +y up, +z forward, +x right; rotations are applied before translation
+// and after scale (T * R * S), as everywhere in the engine.
 
 #include <string_view>
 #include <vector>

@@ -8,7 +8,9 @@ namespace engine {
 CodeModule::CodeModule(std::string name, std::string version)
     : name_(std::move(name)), version_(std::move(version)) {}
 
-std::string CodeModule::fullName() const { return name_ + ", Version=" + version_; }
+std::string CodeModule::fullName() const {
+    return name_ + ", Version=" + version_;
+}
 
 void CodeModule::AddType(TypeInfo& type, std::string fullTypeName) {
     if (std::find(types_.begin(), types_.end(), &type) != types_.end()) return;

@@ -1,10 +1,11 @@
 #pragma once
 // CodeModule: a named unit of code (the engine's parts, the publisher's packages, the game) and the
-// types it defines, in definition order. Modules are how content files find types by name and how tools
-// walk every type of the program.
+// types it defines, in definition order. Modules are how content files find types by name and how
+// tools walk every type of the program.
 //
 //     void RegisterGameTypes() {
-//         engine::TypeRegistry::Instance().Register("Crewfall", "1.0.0", [](engine::CodeModule& m) {
+//         engine::TypeRegistry::Instance().Register("Crewfall", "1.0.0", [](engine::CodeModule& m)
+//         {
 //             m.Add<LevelManager>("LevelManager");
 //             m.AddEnum<Datakeys>("Datakeys", {{"CurrentLevel", Datakeys::CurrentLevel}, ...});
 //         });
@@ -32,8 +33,8 @@ public:
     /// The module's types in the order they were added.
     const std::vector<const TypeInfo*>& types() const { return types_; }
 
-    /// Adds T under its qualified name ("OrvoGames::Internal::DataBank::ScriptableEvent"). Adding a type
-    /// twice keeps the first place; a type belongs to one module only.
+    /// Adds T under its qualified name ("OrvoGames::Internal::DataBank::ScriptableEvent"). Adding a
+    /// type twice keeps the first place; a type belongs to one module only.
     template <class T>
     CodeModule& Add(std::string_view fullTypeName) {
         AddType(const_cast<TypeInfo&>(TypeOf<T>()), std::string(fullTypeName));
@@ -41,9 +42,8 @@ public:
     }
 
     template <class E>
-        requires std::is_enum_v<E>
-    CodeModule& AddEnum(std::string_view fullTypeName,
-                        std::initializer_list<std::pair<const char*, E>> members) {
+    requires std::is_enum_v<E> CodeModule& AddEnum(
+        std::string_view fullTypeName, std::initializer_list<std::pair<const char*, E>> members) {
         std::vector<std::pair<std::string, std::int64_t>> list;
         for (const auto& [n, v] : members) list.emplace_back(n, static_cast<std::int64_t>(v));
         auto& info = const_cast<TypeInfo&>(TypeOf<E>());

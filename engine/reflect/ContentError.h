@@ -1,7 +1,7 @@
 #pragma once
-// ContentError: a content file (scene, prefab, asset, the scene list) that cannot be loaded. The message
-// always names the file, the JSON path inside it and what was expected there, so that a designer can
-// find and fix the mistake without a debugger.
+// ContentError: a content file (scene, prefab, asset, the scene list) that cannot be loaded. The
+// message always names the file, the JSON path inside it and what was expected there, so that a
+// designer can find and fix the mistake without a debugger.
 
 #include <stdexcept>
 #include <string>

@@ -26,13 +26,16 @@ enum class FieldFlags : unsigned {
 constexpr FieldFlags operator|(FieldFlags a, FieldFlags b) {
     return FieldFlags(unsigned(a) | unsigned(b));
 }
-constexpr bool HasFlag(FieldFlags set, FieldFlags flag) { return (unsigned(set) & unsigned(flag)) != 0; }
+constexpr bool HasFlag(FieldFlags set, FieldFlags flag) {
+    return (unsigned(set) & unsigned(flag)) != 0;
+}
 
 struct FieldInfo {
     std::string name;
     const TypeInfo* type = nullptr;
     FieldFlags flags = FieldFlags::Default;
-    /// Address of the field inside `instance`, a pointer to the declaring type (ignored for statics).
+    /// Address of the field inside `instance`, a pointer to the declaring type (ignored for
+    /// statics).
     std::function<void*(void* instance)> address;
     std::vector<std::shared_ptr<const Mark>> marks;
 

@@ -18,11 +18,11 @@ std::string Check(HandlerBinding& b, SerializeContext& ctx) {
     const TypeInfo& type = target->GetType();
     const MethodInfo* m = type.FindMethod(b.method);
     if (!m) return "no method \"" + b.method + "\" on " + type.fullName();
-    if (m->parameters.size() > 1)
-        return "method \"" + b.method + "\" takes more than one argument";
+    if (m->parameters.size() > 1) return "method \"" + b.method + "\" takes more than one argument";
     if (b.hasArgument) {
         if (m->parameters.empty()) return "method \"" + b.method + "\" takes no argument";
-        if (!m->parameters[0]) return "method \"" + b.method + "\" takes an argument of a type content cannot give";
+        if (!m->parameters[0])
+            return "method \"" + b.method + "\" takes an argument of a type content cannot give";
         SerializeContext::Scope s(ctx, "argument");
         b.boxedArgument = m->parameters[0]->ReadBoxed(b.argument, ctx);
     }
@@ -39,9 +39,12 @@ void HandlerList::Invoke(std::span<const std::any> args) const {
         const MethodInfo* m = target->GetType().FindMethod(b.method, &owner);
         if (!m) continue;  // checked when read; only a changed target type could get here
         void* instance = owner->InstanceOf(*target);
-        if (b.hasArgument) m->Invoke(instance, std::span<const std::any>(&b.boxedArgument, 1));
-        else if (m->parameters.empty()) m->Invoke(instance);
-        else m->Invoke(instance, args);
+        if (b.hasArgument)
+            m->Invoke(instance, std::span<const std::any>(&b.boxedArgument, 1));
+        else if (m->parameters.empty())
+            m->Invoke(instance);
+        else
+            m->Invoke(instance, args);
     }
     if (listeners_.empty()) return;
     // A listener may add or remove listeners; those changes apply from the next invocation.
@@ -107,7 +110,8 @@ void ValueCodec<HandlerList>::Read(HandlerList& v, const nlohmann::json& in,
         for (auto it = h.begin(); it != h.end(); ++it) {
             if (it.key() != "target" && it.key() != "method" && it.key() != "argument") {
                 SerializeContext::Scope key(ctx, it.key());
-                ctx.Fail("unknown key \"" + it.key() + "\" in a handler (expected target, method, argument)");
+                ctx.Fail("unknown key \"" + it.key() +
+                         "\" in a handler (expected target, method, argument)");
             }
         }
         HandlerBinding b;

@@ -1,7 +1,7 @@
 #pragma once
-// HandlerList: a list of bindings made in content files — each a target object, the name of one of its
-// reflected methods and, optionally, a constant argument — plus listeners added by code. Invoking the
-// list calls every binding and then every listener, in order.
+// HandlerList: a list of bindings made in content files — each a target object, the name of one of
+// its reflected methods and, optionally, a constant argument — plus listeners added by code.
+// Invoking the list calls every binding and then every listener, in order.
 //
 // JSON form (a field of type HandlerList):
 //     "OnInvoked": [
@@ -9,11 +9,12 @@
 //         {"target": {"ref": "cage"}, "method": "SetActive", "argument": true}
 //     ]
 //
-// A binding without an argument passes the invocation's own arguments (a list "taking an int" passes the
-// new value); a method taking none is called with none. Bindings are checked when read: the target must
-// exist, the method must exist on the target's type and take at most one parameter, and a constant
-// argument must fit that parameter. A binding whose target has since been destroyed is skipped.
-// Whatever a called method throws passes through Invoke to its caller; later handlers then do not run.
+// A binding without an argument passes the invocation's own arguments (a list "taking an int"
+// passes the new value); a method taking none is called with none. Bindings are checked when read:
+// the target must exist, the method must exist on the target's type and take at most one parameter,
+// and a constant argument must fit that parameter. A binding whose target has since been destroyed
+// is skipped. Whatever a called method throws passes through Invoke to its caller; later handlers
+// then do not run.
 
 #include <any>
 #include <functional>
@@ -59,7 +60,8 @@ public:
     const std::vector<HandlerBinding>& bindings() const { return bindings_; }
     /// Appends a binding after checking it as a content file's binding is checked; throws
     /// std::invalid_argument when the method is missing or the argument does not fit.
-    void AddBinding(Object* target, std::string method, std::optional<nlohmann::json> argument = {});
+    void AddBinding(Object* target, std::string method,
+                    std::optional<nlohmann::json> argument = {});
 
     size_t listenerCount() const { return listeners_.size(); }
 

@@ -15,8 +15,12 @@ Object::Object()
     handle_->target = this;
 }
 
-Object::~Object() { handle_->target = nullptr; }
+Object::~Object() {
+    handle_->target = nullptr;
+}
 
-const TypeInfo& Object::GetType() const { return TypeOf<Object>(); }
+const TypeInfo& Object::GetType() const {
+    return TypeOf<Object>();
+}
 
 }  // namespace engine

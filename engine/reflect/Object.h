@@ -43,8 +43,8 @@ public:
     /// The shared handle that weak references hold.
     const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
 
-    /// True once Destroy has been asked for this object (the object itself lives until the end of the
-    /// frame, as callers of Destroy expect).
+    /// True once Destroy has been asked for this object (the object itself lives until the end of
+    /// the frame, as callers of Destroy expect).
     bool destroyRequested() const { return destroyRequested_; }
 
 protected:
@@ -59,7 +59,8 @@ private:
     friend class ObjectAccess;
 };
 
-/// Narrow access for the engine's own bookkeeping (destruction requests) without making the flag public.
+/// Narrow access for the engine's own bookkeeping (destruction requests) without making the flag
+/// public.
 class ObjectAccess {
 public:
     static void MarkDestroyRequested(Object& o) { o.MarkDestroyRequested(); }

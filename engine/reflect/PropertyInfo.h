@@ -1,6 +1,6 @@
 #pragma once
-// PropertyInfo: a reflected getter/setter pair. Either side may be missing: a property without a setter
-// is read-only, one without a getter is write-only.
+// PropertyInfo: a reflected getter/setter pair. Either side may be missing: a property without a
+// setter is read-only, one without a getter is write-only.
 
 #include <any>
 #include <functional>

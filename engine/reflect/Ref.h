@@ -1,13 +1,13 @@
 #pragma once
-// Ref<T>: a weak reference to an engine object. It reads as null once its target has been destroyed,
-// so components may keep references to each other, to scene objects and to assets without ever holding
-// a dangling pointer.
+// Ref<T>: a weak reference to an engine object. It reads as null once its target has been
+// destroyed, so components may keep references to each other, to scene objects and to assets
+// without ever holding a dangling pointer.
 //
 //     engine::Ref<Victim> target = victim;   // from a raw pointer
 //     if (target) target->Kill();            // null after the victim is destroyed
 //
-// Comparison follows the target: two references are equal when they point at the same live object, and
-// a reference to a destroyed object equals nullptr.
+// Comparison follows the target: two references are equal when they point at the same live object,
+// and a reference to a destroyed object equals nullptr.
 
 #include <cstddef>
 #include <memory>
@@ -26,8 +26,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     /// The target, or nullptr when there is none or it has been destroyed.
     T* get() const {

@@ -38,15 +38,22 @@ std::string SerializeContext::jsonPath() const {
 
 std::string SerializeContext::Describe(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
-        case nlohmann::json::value_t::string: return "the string \"" + value.get<std::string>() + "\"";
-        case nlohmann::json::value_t::array: return "an array of " + std::to_string(value.size());
-        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "the string \"" + value.get<std::string>() + "\"";
+        case nlohmann::json::value_t::array:
+            return "an array of " + std::to_string(value.size());
+        case nlohmann::json::value_t::object:
+            return "an object";
         case nlohmann::json::value_t::number_float:
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "the number " + value.dump();
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "the number " + value.dump();
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -54,9 +61,12 @@ SerializeContext::Scope::Scope(SerializeContext& ctx, std::string_view key) : ct
     // JSON pointer escaping keeps paths unambiguous for keys holding '/' or '~'.
     std::string escaped;
     for (char c : key) {
-        if (c == '~') escaped += "~0";
-        else if (c == '/') escaped += "~1";
-        else escaped += c;
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
     }
     ctx_.path_.push_back(std::move(escaped));
 }
@@ -65,6 +75,8 @@ SerializeContext::Scope::Scope(SerializeContext& ctx, size_t index) : ctx_(ctx) 
     ctx_.path_.push_back(std::to_string(index));
 }
 
-SerializeContext::Scope::~Scope() { ctx_.path_.pop_back(); }
+SerializeContext::Scope::~Scope() {
+    ctx_.path_.pop_back();
+}
 
 }  // namespace engine

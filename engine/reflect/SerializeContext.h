@@ -1,8 +1,8 @@
 #pragma once
-// SerializeContext: what reading or writing reflected values needs beyond the values themselves — where
-// we are in the file (for error messages) and how references to other objects are written and resolved.
-// Scene loading, prefab instancing, copying and snapshots each supply their own reference policy by
-// deriving from this class.
+// SerializeContext: what reading or writing reflected values needs beyond the values themselves —
+// where we are in the file (for error messages) and how references to other objects are written and
+// resolved. Scene loading, prefab instancing, copying and snapshots each supply their own reference
+// policy by deriving from this class.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -23,8 +23,8 @@ public:
     /// {"instance": id} otherwise, which is enough for snapshots.
     virtual void WriteReference(const Object* target, nlohmann::json& out);
 
-    /// Resolves a serialised reference to an object that must be of type `expected` (or derived). Null
-    /// JSON means no reference. The default accepts only null; anything else fails.
+    /// Resolves a serialised reference to an object that must be of type `expected` (or derived).
+    /// Null JSON means no reference. The default accepts only null; anything else fails.
     virtual Object* ReadReference(const nlohmann::json& in, const TypeInfo& expected);
 
     /// Throws a ContentError at the current path: "expected <what>, found <describe(found)>".
@@ -40,8 +40,8 @@ public:
     /// The current location as a JSON pointer.
     std::string jsonPath() const;
 
-    /// Enters a key or index of the document for the lifetime of the scope, so errors deeper down name
-    /// the full path.
+    /// Enters a key or index of the document for the lifetime of the scope, so errors deeper down
+    /// name the full path.
     class Scope {
     public:
         Scope(SerializeContext& ctx, std::string_view key);

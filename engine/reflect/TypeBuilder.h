@@ -67,7 +67,8 @@ template <class Tuple>
 std::vector<const TypeInfo*> ParameterTypes() {
     return []<size_t... I>(std::index_sequence<I...>) {
         return std::vector<const TypeInfo*>{TypeOfOrNull<std::tuple_element_t<I, Tuple>>()...};
-    }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>{});
 }
 
 // A setter may take a view of the property's type (string_view for a string property): accept a
@@ -75,7 +76,8 @@ std::vector<const TypeInfo*> ParameterTypes() {
 template <class V, class G>
 V UnboxSetterValue(const std::any& a) {
     if (const V* v = std::any_cast<V>(&a)) return *v;
-    if constexpr (!std::is_same_v<G, void> && !std::is_same_v<G, V> && std::is_constructible_v<V, const G&>)
+    if constexpr (!std::is_same_v<G, void> && !std::is_same_v<G, V> &&
+                  std::is_constructible_v<V, const G&>)
         return V(std::any_cast<const G&>(a));
     else
         return std::any_cast<const V&>(a);
@@ -99,7 +101,7 @@ decltype(auto) ArgumentFrom(const std::any& a) {
 // Calls `f(args...)` where the arguments come unboxed from `args`, boxing the result.
 template <class Tuple, class R, class Call>
 std::any CallBoxed(Call&& call, std::span<const std::any> args) {
-    return [&]<size_t... I>(std::index_sequence<I...>) -> std::any {
+    return [&]<size_t... I>(std::index_sequence<I...>)->std::any {
         if constexpr (std::is_void_v<R>) {
             call(ArgumentFrom<std::tuple_element_t<I, Tuple>>(args[I])...);
             return {};
@@ -107,7 +109,8 @@ std::any CallBoxed(Call&& call, std::span<const std::any> args) {
             return std::any(std::remove_cvref_t<R>(
                 call(ArgumentFrom<std::tuple_element_t<I, Tuple>>(args[I])...)));
         }
-    }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>{});
 }
 
 }  // namespace detail
@@ -143,7 +146,8 @@ public:
         FieldInfo f;
         f.name = name;
         f.type = &TypeOf<F>();
-        f.flags = FieldFlags(unsigned(flags) & ~unsigned(FieldFlags::Serialized)) | FieldFlags::Static;
+        f.flags =
+            FieldFlags(unsigned(flags) & ~unsigned(FieldFlags::Serialized)) | FieldFlags::Static;
         f.address = [variable](void*) -> void* { return variable; };
         return Push(info_.mutableFields(), std::move(f));
     }
@@ -162,7 +166,8 @@ public:
             };
         }
         if constexpr (!std::is_null_pointer_v<S>) {
-            using V = std::remove_cvref_t<std::tuple_element_t<0, typename detail::FunctionTraits<S>::Args>>;
+            using V = std::remove_cvref_t<
+                std::tuple_element_t<0, typename detail::FunctionTraits<S>::Args>>;
             using GV = typename detail::GetterValue<G>::type;
             p.set = [setter](void* instance, const std::any& value) {
                 (static_cast<T*>(instance)->*setter)(detail::UnboxSetterValue<V, GV>(value));
@@ -187,7 +192,8 @@ public:
         }
         if constexpr (!std::is_null_pointer_v<S>) {
             p.setterIsStatic = true;
-            using V = std::remove_cvref_t<std::tuple_element_t<0, typename detail::FunctionTraits<S>::Args>>;
+            using V = std::remove_cvref_t<
+                std::tuple_element_t<0, typename detail::FunctionTraits<S>::Args>>;
             using GV = typename detail::GetterValue<G>::type;
             p.set = [setter](void*, const std::any& value) {
                 setter(detail::UnboxSetterValue<V, GV>(value));
@@ -244,7 +250,8 @@ private:
         if constexpr (!std::is_null_pointer_v<G>)
             return TypeOfOrNull<typename detail::FunctionTraits<G>::Return>();
         else if constexpr (!std::is_null_pointer_v<S>)
-            return TypeOfOrNull<std::tuple_element_t<0, typename detail::FunctionTraits<S>::Args>>();
+            return TypeOfOrNull<
+                std::tuple_element_t<0, typename detail::FunctionTraits<S>::Args>>();
         else
             return nullptr;
     }

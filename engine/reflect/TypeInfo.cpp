@@ -15,11 +15,15 @@ void TypeInfo::SetRegistration(const CodeModule* module, std::string fullName) {
     module_ = module;
     fullName_ = std::move(fullName);
     auto sep = fullName_.rfind("::");
-    if (sep != std::string::npos) name_ = fullName_.substr(sep + 2);
-    else if (!fullName_.empty()) name_ = fullName_;
+    if (sep != std::string::npos)
+        name_ = fullName_.substr(sep + 2);
+    else if (!fullName_.empty())
+        name_ = fullName_;
 }
 
-const TypeInfo* TypeInfo::base() const { return setup_.base ? &setup_.base() : nullptr; }
+const TypeInfo* TypeInfo::base() const {
+    return setup_.base ? &setup_.base() : nullptr;
+}
 
 const TypeInfo* TypeInfo::elementType() const {
     return setup_.element ? &setup_.element() : nullptr;
@@ -39,7 +43,8 @@ Object* TypeInfo::Create() const {
 void* TypeInfo::InstanceOf(Object& o) const {
     const TypeInfo& actual = o.GetType();
     if (!actual.IsA(*this))
-        throw std::invalid_argument("object of type " + actual.fullName() + " is not a " + fullName());
+        throw std::invalid_argument("object of type " + actual.fullName() + " is not a " +
+                                    fullName());
     return actual.Upcast(actual.setup_.fromObject(&o), *this);
 }
 
@@ -49,7 +54,8 @@ void* TypeInfo::Upcast(void* instance, const TypeInfo& ancestor) const {
         instance = t->setup_.toBase ? t->setup_.toBase(instance) : instance;
         t = t->base();
     }
-    if (!t) throw std::invalid_argument(fullName() + " does not derive from " + ancestor.fullName());
+    if (!t)
+        throw std::invalid_argument(fullName() + " does not derive from " + ancestor.fullName());
     return instance;
 }
 
@@ -77,7 +83,8 @@ const std::vector<MethodInfo>& TypeInfo::methods() const {
 
 namespace {
 template <class Member, class List>
-const Member* FindIn(const TypeInfo* type, std::string_view name, const TypeInfo** owner, List list) {
+const Member* FindIn(const TypeInfo* type, std::string_view name, const TypeInfo** owner,
+                     List list) {
     for (const TypeInfo* t = type; t; t = t->base()) {
         for (const Member& m : (t->*list)()) {
             if (m.name == name) {
@@ -154,7 +161,8 @@ void TypeInfo::Read(void* value, const nlohmann::json& in, SerializeContext& ctx
 }
 
 std::any TypeInfo::Box(const void* value) const {
-    if (!setup_.ops.box) throw std::logic_error("values of type " + fullName() + " cannot be boxed");
+    if (!setup_.ops.box)
+        throw std::logic_error("values of type " + fullName() + " cannot be boxed");
     return setup_.ops.box(value);
 }
 
@@ -169,7 +177,9 @@ std::any TypeInfo::ReadBoxed(const nlohmann::json& in, SerializeContext& ctx) co
     return setup_.ops.readBoxed(in, ctx);
 }
 
-std::any FieldInfo::Get(void* instance) const { return type->Box(address(instance)); }
+std::any FieldInfo::Get(void* instance) const {
+    return type->Box(address(instance));
+}
 
 void FieldInfo::Set(void* instance, const std::any& value) const {
     type->Unbox(address(instance), value);

@@ -1,14 +1,15 @@
 #pragma once
-// TypeInfo: the reflected description of one C++ type. Every type that content files, copies, handler
-// lists or tools can see has one, obtained with `TypeOf<T>()`:
+// TypeInfo: the reflected description of one C++ type. Every type that content files, copies,
+// handler lists or tools can see has one, obtained with `TypeOf<T>()`:
 //   - Value types (bool, numbers, strings, math types, handler lists) know how to read and write
 //     themselves as JSON and how to box themselves into std::any.
 //   - Enums carry their member names; JSON uses the names.
-//   - Structs (plain data with a static Reflect function) and classes (derived from Object) carry fields,
+//   - Structs (plain data with a static Reflect function) and classes (derived from Object) carry
+//   fields,
 //     properties and methods in declaration order, and their base type.
 //   - References (Ref<T>) and lists (std::vector<T>) know their target or element type.
-// Members are collected lazily, the first time they are asked for, so types may refer to each other in
-// any order.
+// Members are collected lazily, the first time they are asked for, so types may refer to each other
+// in any order.
 
 #include <any>
 #include <cstdint>
@@ -48,8 +49,8 @@ public:
 
     /// The short name ("Victim", "float", "Vector3").
     const std::string& name() const { return name_; }
-    /// The qualified name given at registration ("OrvoGames::Internal::DataBank::DataBankProxy"); the
-    /// short name for types never registered in a module.
+    /// The qualified name given at registration ("OrvoGames::Internal::DataBank::DataBankProxy");
+    /// the short name for types never registered in a module.
     const std::string& fullName() const { return fullName_.empty() ? name_ : fullName_; }
     /// The code module that registered the type, or null.
     const CodeModule* module() const { return module_; }
@@ -66,7 +67,8 @@ public:
     Object* Create() const;
     /// Objects: `o` as a pointer to this type; `o` must be of this type or derived from it.
     void* InstanceOf(Object& o) const;
-    /// A pointer to an instance of this type seen as its ancestor `ancestor` (identity for `*this`).
+    /// A pointer to an instance of this type seen as its ancestor `ancestor` (identity for
+    /// `*this`).
     void* Upcast(void* instance, const TypeInfo& ancestor) const;
 
     /// Members declared on this type itself, in declaration order.
@@ -74,8 +76,8 @@ public:
     const std::vector<PropertyInfo>& properties() const;
     const std::vector<MethodInfo>& methods() const;
 
-    /// Looks a member up on this type and then its bases. `owner`, when given, receives the declaring
-    /// type.
+    /// Looks a member up on this type and then its bases. `owner`, when given, receives the
+    /// declaring type.
     const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
     const PropertyInfo* FindProperty(std::string_view name, const TypeInfo** owner = nullptr) const;
     const MethodInfo* FindMethod(std::string_view name, const TypeInfo** owner = nullptr) const;
@@ -85,20 +87,21 @@ public:
     /// Lists: the element type; references: the target type.
     const TypeInfo* elementType() const;
 
-    /// Writes every serialised field (bases first) of `instance`, a pointer to this type, into the JSON
-    /// object `out`.
+    /// Writes every serialised field (bases first) of `instance`, a pointer to this type, into the
+    /// JSON object `out`.
     void WriteFields(const void* instance, nlohmann::json& out, SerializeContext& ctx) const;
-    /// Reads the JSON object `in` into the serialised fields of `instance`. Fields absent from `in` keep
-    /// their values; a key that names no serialised field fails with a ContentError.
+    /// Reads the JSON object `in` into the serialised fields of `instance`. Fields absent from `in`
+    /// keep their values; a key that names no serialised field fails with a ContentError.
     void ReadFields(void* instance, const nlohmann::json& in, SerializeContext& ctx) const;
 
-    /// Value transport for fields and arguments of this type. Struct types write their fields as a JSON
-    /// object; enums their member name.
+    /// Value transport for fields and arguments of this type. Struct types write their fields as a
+    /// JSON object; enums their member name.
     void Write(const void* value, nlohmann::json& out, SerializeContext& ctx) const;
     void Read(void* value, const nlohmann::json& in, SerializeContext& ctx) const;
     std::any Box(const void* value) const;
     void Unbox(void* value, const std::any& boxed) const;
-    /// Reads a JSON value into a new boxed value of this type (constant arguments of handler lists).
+    /// Reads a JSON value into a new boxed value of this type (constant arguments of handler
+    /// lists).
     std::any ReadBoxed(const nlohmann::json& in, SerializeContext& ctx) const;
 
     // -- Set-up, used by TypeOf and TypeBuilder only. --

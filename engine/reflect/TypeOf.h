@@ -7,7 +7,8 @@
 //         ENGINE_TYPE(Spinner, engine::Behaviour)
 //     public:
 //         float speed = 90;          // serialised and public
-//         static void Reflect(engine::TypeBuilder<Spinner>& t) { t.Field("speed", &Spinner::speed); }
+//         static void Reflect(engine::TypeBuilder<Spinner>& t) { t.Field("speed", &Spinner::speed);
+//         }
 //     };
 //
 // Declaring a reflected plain-data struct (copied by value, written as a JSON object):
@@ -18,8 +19,9 @@
 //         static void Reflect(engine::TypeBuilder<JoystickInput>& t) { ... }
 //     };
 //
-// Values (ValueCodec types), enums, Ref<T> and std::vector<T> of reflected types need no declaration.
-// To be found by name (in content files, by tools), a type is also added to a CodeModule.
+// Values (ValueCodec types), enums, Ref<T> and std::vector<T> of reflected types need no
+// declaration. To be found by name (in content files, by tools), a type is also added to a
+// CodeModule.
 
 #include <any>
 #include <nlohmann/json.hpp>
@@ -34,19 +36,21 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/ValueCodec.h"
 
-#define ENGINE_TYPE(Type, BaseType)                                                    \
-public:                                                                                \
-    using Self = Type;                                                                 \
-    using Base = BaseType;                                                             \
-    static constexpr const char* kTypeName = #Type;                                    \
-    const ::engine::TypeInfo& GetType() const override { return ::engine::TypeOf<Type>(); } \
-                                                                                       \
+#define ENGINE_TYPE(Type, BaseType)                      \
+public:                                                  \
+    using Self = Type;                                   \
+    using Base = BaseType;                               \
+    static constexpr const char* kTypeName = #Type;      \
+    const ::engine::TypeInfo& GetType() const override { \
+        return ::engine::TypeOf<Type>();                 \
+    }                                                    \
+                                                         \
 private:
 
-#define ENGINE_STRUCT(Type)                         \
-public:                                             \
-    using Self = Type;                              \
-    using Base = void;                              \
+#define ENGINE_STRUCT(Type) \
+public:                     \
+    using Self = Type;      \
+    using Base = void;      \
     static constexpr const char* kTypeName = #Type;
 
 namespace engine {
@@ -74,13 +78,20 @@ struct IsVector<std::vector<E, A>> : std::true_type {
 };
 
 template <class T>
-concept HasCodec = requires { ValueCodec<T>::kName; };
+concept HasCodec = requires {
+    ValueCodec<T>::kName;
+};
 
 template <class T>
-concept Declared = requires { typename T::Self; } && std::is_same_v<typename T::Self, T>;
+concept Declared = requires {
+    typename T::Self;
+}
+&&std::is_same_v<typename T::Self, T>;
 
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflectable = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T>
 concept IsObjectClass = std::is_base_of_v<Object, T> && Declared<T>;
@@ -104,22 +115,32 @@ struct Describable<std::vector<E, A>> : Describable<E> {};
 
 template <class T>
 constexpr TypeKind KindOf() {
-    if constexpr (HasCodec<T>) return TypeKind::Value;
-    else if constexpr (std::is_enum_v<T>) return TypeKind::Enum;
-    else if constexpr (IsRef<T>::value) return TypeKind::Reference;
-    else if constexpr (IsVector<T>::value) return TypeKind::List;
-    else if constexpr (IsObjectClass<T>) return TypeKind::Class;
-    else return TypeKind::Struct;
+    if constexpr (HasCodec<T>)
+        return TypeKind::Value;
+    else if constexpr (std::is_enum_v<T>)
+        return TypeKind::Enum;
+    else if constexpr (IsRef<T>::value)
+        return TypeKind::Reference;
+    else if constexpr (IsVector<T>::value)
+        return TypeKind::List;
+    else if constexpr (IsObjectClass<T>)
+        return TypeKind::Class;
+    else
+        return TypeKind::Struct;
 }
 
 template <class T>
 std::string NameOf() {
-    if constexpr (HasCodec<T>) return ValueCodec<T>::kName;
-    else if constexpr (IsRef<T>::value) return "Ref<" + TypeOf<typename IsRef<T>::Target>().name() + ">";
+    if constexpr (HasCodec<T>)
+        return ValueCodec<T>::kName;
+    else if constexpr (IsRef<T>::value)
+        return "Ref<" + TypeOf<typename IsRef<T>::Target>().name() + ">";
     else if constexpr (IsVector<T>::value)
         return "List<" + TypeOf<typename IsVector<T>::Element>().name() + ">";
-    else if constexpr (Declared<T>) return T::kTypeName;
-    else return typeid(T).name();  // enums get their name when registered
+    else if constexpr (Declared<T>)
+        return T::kTypeName;
+    else
+        return typeid(T).name();  // enums get their name when registered
 }
 
 // --- Value transport, one family per kind ---
@@ -217,8 +238,10 @@ void UnboxValue(void* v, const std::any& boxed) {
 template <class T>
 std::any ReadBoxedValue(const nlohmann::json& in, SerializeContext& ctx) {
     T value{};
-    if constexpr (KindOf<T>() == TypeKind::Struct) TypeOf<T>().ReadFields(&value, in, ctx);
-    else ReadValue<T>(&value, in, ctx);
+    if constexpr (KindOf<T>() == TypeKind::Struct)
+        TypeOf<T>().ReadFields(&value, in, ctx);
+    else
+        ReadValue<T>(&value, in, ctx);
     return std::any(std::move(value));
 }
 
@@ -283,9 +306,12 @@ const TypeInfo& TypeOf() {
 template <class T>
 const TypeInfo* TypeOfOrNull() {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_void_v<U>) return nullptr;
-    else if constexpr (detail::kDescribable<U>) return &TypeOf<U>();
-    else return nullptr;
+    if constexpr (std::is_void_v<U>)
+        return nullptr;
+    else if constexpr (detail::kDescribable<U>)
+        return &TypeOf<U>();
+    else
+        return nullptr;
 }
 
 }  // namespace engine

@@ -78,10 +78,12 @@ int HexDigit(char c) {
 
 }  // namespace
 
-#define INTEGER_CODEC(Type, Name)                                                          \
-    void ValueCodec<Type>::Write(const Type& v, json& out, SerializeContext&) { out = v; }                    \
-    void ValueCodec<Type>::Read(Type& v, const json& in, SerializeContext& ctx) {          \
-        ReadInteger(v, in, ctx, Name);                                                     \
+#define INTEGER_CODEC(Type, Name)                                                 \
+    void ValueCodec<Type>::Write(const Type& v, json& out, SerializeContext&) {   \
+        out = v;                                                                  \
+    }                                                                             \
+    void ValueCodec<Type>::Read(Type& v, const json& in, SerializeContext& ctx) { \
+        ReadInteger(v, in, ctx, Name);                                            \
     }
 INTEGER_CODEC(std::int8_t, "sbyte")
 INTEGER_CODEC(std::uint8_t, "byte")
@@ -93,30 +95,40 @@ INTEGER_CODEC(std::int64_t, "long")
 INTEGER_CODEC(std::uint64_t, "ulong")
 #undef INTEGER_CODEC
 
-void ValueCodec<bool>::Write(const bool& v, json& out, SerializeContext&) { out = v; }
+void ValueCodec<bool>::Write(const bool& v, json& out, SerializeContext&) {
+    out = v;
+}
 void ValueCodec<bool>::Read(bool& v, const json& in, SerializeContext& ctx) {
     if (!in.is_boolean()) ctx.FailExpected("true or false", in);
     v = in.get<bool>();
 }
 
-void ValueCodec<float>::Write(const float& v, json& out, SerializeContext&) { out = v; }
+void ValueCodec<float>::Write(const float& v, json& out, SerializeContext&) {
+    out = v;
+}
 void ValueCodec<float>::Read(float& v, const json& in, SerializeContext& ctx) {
     v = ReadFloat(in, ctx);
 }
 
-void ValueCodec<double>::Write(const double& v, json& out, SerializeContext&) { out = v; }
+void ValueCodec<double>::Write(const double& v, json& out, SerializeContext&) {
+    out = v;
+}
 void ValueCodec<double>::Read(double& v, const json& in, SerializeContext& ctx) {
     if (!in.is_number()) ctx.FailExpected("a number", in);
     v = in.get<double>();
 }
 
-void ValueCodec<std::string>::Write(const std::string& v, json& out, SerializeContext&) { out = v; }
+void ValueCodec<std::string>::Write(const std::string& v, json& out, SerializeContext&) {
+    out = v;
+}
 void ValueCodec<std::string>::Read(std::string& v, const json& in, SerializeContext& ctx) {
     if (!in.is_string()) ctx.FailExpected("a string", in);
     v = in.get<std::string>();
 }
 
-void ValueCodec<Vector2>::Write(const Vector2& v, json& out, SerializeContext&) { out = json::array({v.x, v.y}); }
+void ValueCodec<Vector2>::Write(const Vector2& v, json& out, SerializeContext&) {
+    out = json::array({v.x, v.y});
+}
 void ValueCodec<Vector2>::Read(Vector2& v, const json& in, SerializeContext& ctx) {
     float f[2];
     ReadFloats(f, 2, in, ctx, "a 2D vector [x, y]", kXyzw);
@@ -157,7 +169,9 @@ void ValueCodec<Quaternion>::Read(Quaternion& q, const json& in, SerializeContex
     q = Quaternion(f[0], f[1], f[2], f[3]).normalized();
 }
 
-void ValueCodec<Color>::Write(const Color& c, json& out, SerializeContext&) { out = json::array({c.r, c.g, c.b, c.a}); }
+void ValueCodec<Color>::Write(const Color& c, json& out, SerializeContext&) {
+    out = json::array({c.r, c.g, c.b, c.a});
+}
 void ValueCodec<Color>::Read(Color& c, const json& in, SerializeContext& ctx) {
     const char* what = "a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\"";
     if (in.is_string()) {

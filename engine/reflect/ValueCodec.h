@@ -1,8 +1,8 @@
 #pragma once
-// ValueCodec<T>: how a plain value type is written to and read from JSON. The engine provides codecs
-// for bool, the integer and floating types, strings and the math types; a module may add its own by
-// specialising the template (with kName, Write and Read) before the type is first reflected. The
-// context is there for codecs that resolve references (handler lists) and for error locations.
+// ValueCodec<T>: how a plain value type is written to and read from JSON. The engine provides
+// codecs for bool, the integer and floating types, strings and the math types; a module may add its
+// own by specialising the template (with kName, Write and Read) before the type is first reflected.
+// The context is there for codecs that resolve references (handler lists) and for error locations.
 //
 // JSON forms accepted when reading:
 //   bool: true/false          integers: whole numbers in range       float/double: any number
@@ -31,12 +31,12 @@ class SerializeContext;
 template <class T>
 struct ValueCodec;  // no codec: not a plain value type
 
-#define ENGINE_VALUE_CODEC(Type, Name)                                              \
-    template <>                                                                     \
-    struct ValueCodec<Type> {                                                       \
-        static constexpr const char* kName = Name;                                  \
+#define ENGINE_VALUE_CODEC(Type, Name)                                                \
+    template <>                                                                       \
+    struct ValueCodec<Type> {                                                         \
+        static constexpr const char* kName = Name;                                    \
         static void Write(const Type& v, nlohmann::json& out, SerializeContext& ctx); \
-        static void Read(Type& v, const nlohmann::json& in, SerializeContext& ctx); \
+        static void Read(Type& v, const nlohmann::json& in, SerializeContext& ctx);   \
     };
 
 ENGINE_VALUE_CODEC(bool, "bool")

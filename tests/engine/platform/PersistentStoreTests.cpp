@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "TempFolder.h"
 #include "engine/platform/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

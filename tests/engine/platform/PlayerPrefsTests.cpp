@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "engine/platform/PersistentStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+// Shared by every test folder: a scratch folder per test, removed afterwards.
 
 #include <atomic>
 #include <chrono>
@@ -18,8 +19,8 @@ public:
         static std::atomic<int> counter{0};
         const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
         _path = std::filesystem::temp_directory_path() /
-                ("crewfall-platform-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++) + "-" + std::to_string(ticks));
+                ("crewfall-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 "-" + std::to_string(ticks));
         std::filesystem::create_directories(_path);
     }
     ~TempFolder() {

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using crewfall::CommandLine;
+using crewfall::UsageError;
+
+TEST(CommandLine, ReadsEveryFlag) {
+    CommandLine c =
+        CommandLine::Parse({"--headless", "--frames", "120", "--seed", "7", "--fixed-dt",
+                            "--snapshot", "s.json", "--events", "e.jsonl", "--data-dir", "d"});
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.frames, 120);
+    EXPECT_EQ(c.seed, 7u);
+    EXPECT_FLOAT_EQ(*c.fixedDt, 1.0f / 60.0f);
+    EXPECT_EQ(c.snapshotFile, "s.json");
+    EXPECT_EQ(c.eventsFile, "e.jsonl");
+    EXPECT_EQ(c.dataDir, "d");
+    EXPECT_FLOAT_EQ(*CommandLine::Parse({"--fixed-dt", "0.02"}).fixedDt, 0.02f);
+    EXPECT_DOUBLE_EQ(*CommandLine::Parse({"--seconds", "2.5"}).seconds, 2.5);
+}
+
+TEST(CommandLine, RejectsWrongFlagsWithTheirName) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--fast"}, "unknown flag \"--fast\""},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames expects a whole number"},
+        {{"--frames", "12x"}, "--frames expects a whole number"},
+        {{"--seconds", "0"}, "--seconds expects a positive number"},
+        {{"--snapshot", "--headless"}, "--snapshot needs a value"},
+        {{"--frames", "1", "--seconds", "1"}, "not both"},
+    };
+    for (const auto& [args, expected] : cases) {
+        try {
+            CommandLine::Parse(args);
+            ADD_FAILURE() << "accepted " << args[0];
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/CoreFixtures.h"
+
+using namespace core_test;
+using engine::GameObject;
+using json = nlohmann::json;
+using Calls = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test, public EngineFixture {};
+
+TEST_F(Lifecycle, LoadedObjectsAwakeAndEnableInHierarchyOrderThenStartBeforeUpdate) {
+    WriteScene({{"objects",
+                 {{{"name", "A"},
+                   {"components", {{{"type", "Probe"}}}},
+                   {"children", {{{"name", "B"}, {"components", {{{"type", "Probe"}}}}}}}},
+                  {{"name", "C"}, {"components", {{{"type", "Probe"}, {"enabled", false}}}}}}}});
+    auto& e = Start();
+    e.Start(0);
+    // A disabled component still wakes up, but is not enabled or started.
+    EXPECT_EQ(Journal(), (Calls{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake"}));
+    Journal().clear();
+    e.Tick();
+    EXPECT_EQ(Journal(), (Calls{"A.Start", "B.Start", "A.Update", "B.Update"}));
+    Journal().clear();
+    Stop();
+    EXPECT_EQ(Journal(),
+              (Calls{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy", "C.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, CopiesGetTheSameCallsAsLoadedObjects) {
+    auto& e = Start();
+    GameObject* original = GameObject::Create("Orig");
+    original->AddComponent<Probe>();
+    GameObject* child = GameObject::Create("Kid");
+    child->AddComponent<Probe>();
+    child->transform()->SetParent(original->transform());
+    Journal().clear();
+    GameObject* copy = engine::Instantiate(*original);
+    EXPECT_EQ(copy->name(), "Orig(Clone)");
+    EXPECT_EQ(Journal(),
+              (Calls{"Orig(Clone).Awake", "Orig(Clone).OnEnable", "Kid.Awake", "Kid.OnEnable"}));
+    Journal().clear();
+    e.Tick();
+    EXPECT_EQ(Journal(), (Calls{"Orig.Start", "Kid.Start", "Orig(Clone).Start", "Kid.Start",
+                                "Orig.Update", "Kid.Update", "Orig(Clone).Update", "Kid.Update"}));
+}
+
+TEST_F(Lifecycle, UpdatesRunOnlyWhileEnabledAndActive) {
+    auto& e = Start();
+    GameObject* parent = GameObject::Create("P");
+    GameObject* go = GameObject::Create("G");
+    go->transform()->SetParent(parent->transform());
+    auto* p = go->AddComponent<Probe>();
+    e.Tick();
+    EXPECT_EQ(p->updates, 1);
+    p->SetEnabled(false);
+    e.Tick();
+    parent->SetActive(false);
+    p->SetEnabled(true);  // enabled, but the parent is inactive: still no calls
+    e.Tick();
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_FALSE(p->isActiveAndEnabled());
+    parent->SetActive(true);
+    e.Tick();
+    EXPECT_EQ(p->updates, 2);
+    EXPECT_EQ(Journal(),
+              (Calls{"G.Awake", "G.OnEnable", "G.Start", "G.Update", "G.OnDisable", "G.OnEnable"}));
+}
+
+TEST_F(Lifecycle, FirstActivationWakesComponentsOfObjectsCreatedInactive) {
+    auto& e = Start();
+    GameObject* go = GameObject::Create("Late");
+    go->SetActive(false);
+    go->AddComponent<Probe>();
+    EXPECT_TRUE(Journal().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Journal(), (Calls{"Late.Awake", "Late.OnEnable"}));
+    e.Tick();
+    EXPECT_EQ(Journal().back(), "Late.Update");
+}
+
+TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndNullsReferences) {
+    auto& e = Start();
+    GameObject* go = GameObject::Create("Doomed");
+    GameObject* kid = GameObject::Create("Kid");
+    kid->transform()->SetParent(go->transform());
+    engine::Ref<Probe> probe = kid->AddComponent<Probe>();
+    engine::Ref<GameObject> ref = go;
+    e.Tick();
+    engine::Destroy(go);
+    EXPECT_EQ(ref.get(), go);  // still there for the rest of the frame
+    EXPECT_TRUE(go->destroyRequested());
+    Journal().clear();
+    e.Tick();
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(probe.get(), nullptr);
+    // The last frame still updated it; then it was disabled and destroyed.
+    EXPECT_EQ(Journal(), (Calls{"Kid.OnDisable", "Kid.OnDestroy"}));
+    EXPECT_EQ(e.objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
+    auto& e = Start();
+    GameObject* go = GameObject::Create("Keep");
+    engine::Ref<Probe> probe = go->AddComponent<Probe>();
+    engine::Destroy(probe.get());
+    e.Tick();
+    EXPECT_EQ(probe.get(), nullptr);
+    EXPECT_EQ(go->components().size(), 1u);  // the Transform
+    engine::Destroy(go->transform());        // refused: the object goes with its transform
+    e.Tick();
+    EXPECT_EQ(go->components().size(), 1u);
+}
+
+namespace {
+class Thrower : public engine::Behaviour {
+    ENGINE_TYPE(Thrower, engine::Behaviour)
+public:
+    void Update() override { throw std::runtime_error("kaput"); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+    auto& e = Start();
+    std::vector<std::string> errors;
+    int id = engine::Log::AddListener([&](const engine::LogEntry& l) {
+        if (l.level == engine::LogLevel::Error) errors.push_back(l.message);
+    });
+    GameObject::Create("Bad")->AddComponent<Thrower>();
+    auto* p = GameObject::Create("Good")->AddComponent<Probe>();
+    e.RunFrames(2);
+    engine::Log::RemoveListener(id);
+    EXPECT_EQ(p->updates, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Update of Thrower on \"Bad\" failed: kaput"), std::string::npos);
+}
+
+namespace {
+class Focused : public engine::Behaviour {
+    ENGINE_TYPE(Focused, engine::Behaviour)
+public:
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool f) override { seen.push_back(f); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, FocusChangesReachActiveBehaviours) {
+    auto& e = Start();
+    auto* on = GameObject::Create("On")->AddComponent<Focused>();
+    auto* off = GameObject::Create("Off")->AddComponent<Focused>();
+    off->gameObject()->SetActive(false);
+    e.SetFocus(false);
+    e.SetFocus(true);
+    EXPECT_EQ(on->seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(off->seen.empty());
+}
