@@ -32,7 +32,15 @@ int Run(const CommandLine& cl) {
         cl.dataDir.empty() ? engine::Paths::UserDataDir() : std::filesystem::path(cl.dataDir);
     auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(dataDir));
     engine::PlayerPrefs::SetStore(store.get());
-    if (!cl.eventsFile.empty()) engine::EventLog::Open(cl.eventsFile);
+    if (!cl.eventsFile.empty()) {
+        engine::EventLog::Open(cl.eventsFile);
+        engine::PlayerPrefs::SetWriteObserver([](std::string_view key, int value) {
+            if (key.empty())
+                engine::EventLog::Write("store_cleared");
+            else
+                engine::EventLog::Write("store_write", {{"key", key}, {"value", value}});
+        });
+    }
 
     engine::Engine::Options options;
     options.contentDir =
@@ -49,6 +57,7 @@ int Run(const CommandLine& cl) {
         engine.RunFrames(FramesToRun(cl, options.frameDeltaTime));
         if (!cl.snapshotFile.empty()) engine::Snapshot::Write(engine, cl.snapshotFile);
     }
+    engine::PlayerPrefs::SetWriteObserver(nullptr);
     engine::EventLog::Close();
     engine::PlayerPrefs::SetStore(nullptr);
     return status;

@@ -7,6 +7,17 @@
 namespace engine {
 
 namespace {
+PlayerPrefs::WriteObserver& Observer() {
+    static PlayerPrefs::WriteObserver observer;
+    return observer;
+}
+}  // namespace
+
+void PlayerPrefs::SetWriteObserver(WriteObserver observer) {
+    Observer() = std::move(observer);
+}
+
+namespace {
 
 PersistentStore* g_store = nullptr;
 
@@ -34,6 +45,7 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     Current().SetInt(key, value);
+    if (Observer()) Observer()(key, value);
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
@@ -46,6 +58,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 
 void PlayerPrefs::DeleteAll() {
     Current().DeleteAll();
+    if (Observer()) Observer()({}, 0);
 }
 
 }  // namespace engine

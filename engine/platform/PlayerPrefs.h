@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -27,6 +28,12 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    /// Told of every write that reached the store (after it did): the key and the value, or an
+    /// empty key and 0 for DeleteAll. The app records these as events for play-testing tools; one
+    /// observer.
+    using WriteObserver = std::function<void(std::string_view key, int value)>;
+    static void SetWriteObserver(WriteObserver observer);
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/platform/Log.h"
 #include "tests/support/TempFolder.h"
@@ -108,6 +110,25 @@ TEST_F(PersistentStoreTest, EveryWriteIsCommittedAndSurvivesReopening) {
     EXPECT_TRUE(warnings.empty());
     // The rollback journal is gone after each commit: the one file holds everything.
     EXPECT_FALSE(fs::exists(nested.string() + "-journal"));
+}
+
+TEST_F(PersistentStoreTest, ValuesSurviveAProcessThatEndsAbruptly) {
+    // The writer is another process that ends without closing anything, as a killed game would.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = PersistentStore::Open(file);
+        store->SetInt("CoinsAmount", 250);
+        store->SetInt("CurrentLevel", 3);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto store = PersistentStore::Open(file);
+    EXPECT_EQ(store->GetInt("CoinsAmount"), 250);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(PersistentStoreTest, AnyTextIsAKeyAndEveryIntIsAValue) {

@@ -47,5 +47,20 @@ TEST(PlayerPrefsTest, CallsReachTheInstalledStoreAndFailWithoutOne) {
     ExpectNoStore();
 }
 
+TEST(PlayerPrefsTest, TheObserverHearsWritesThatReachedTheStore) {
+    test::TempFolder folder;
+    auto store = PersistentStore::Open(folder.path() / "crewfall.db");
+    PlayerPrefs::SetStore(store.get());
+    std::vector<std::pair<std::string, int>> heard;
+    PlayerPrefs::SetWriteObserver(
+        [&](std::string_view key, int value) { heard.emplace_back(std::string(key), value); });
+    PlayerPrefs::SetInt("CoinsAmount", 12);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetWriteObserver(nullptr);
+    PlayerPrefs::SetInt("CoinsAmount", 13);
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{{"CoinsAmount", 12}, {"", 0}}));
+}
+
 }  // namespace
 }  // namespace engine
