@@ -104,16 +104,19 @@ GameObject* ObjectLoader::Build(const json& entry, Transform* parent, IdScope& s
         Scope s(*this, "components");
         ReadComponents(entry["components"], *go, scope);
     }
-    if (entry.contains("children")) {
-        Scope s(*this, "children");
-        const json& children = entry["children"];
-        if (!children.is_array()) FailExpected("a list of objects", children);
-        for (size_t i = 0; i < children.size(); ++i) {
-            Scope item(*this, i);
-            Build(children[i], go->transform(), scope, depth);
-        }
-    }
+    BuildChildren(entry, *go, scope, depth);
     return go;
+}
+
+void ObjectLoader::BuildChildren(const json& entry, GameObject& parent, IdScope& scope, int depth) {
+    auto it = entry.find("children");
+    if (it == entry.end()) return;
+    Scope s(*this, "children");
+    if (!it->is_array()) FailExpected("a list of objects", *it);
+    for (size_t i = 0; i < it->size(); ++i) {
+        Scope item(*this, i);
+        Build((*it)[i], parent.transform(), scope, depth);
+    }
 }
 
 void ObjectLoader::ReadObjectKeys(const json& entry, GameObject& go) {
@@ -225,6 +228,7 @@ GameObject* ObjectLoader::BuildPrefabInstance(const json& entry, Transform* pare
     GameObject* root = Build(prefab->document()["objects"][0], parent, inner, depth + 1);
     SetFile(outerFile);
     RestorePath(outerPath);
+    root->SetName(prefab->name());  // an instance is named after its prefab unless the entry says otherwise
 
     AddId(entry, *root, scope);
     ReadObjectKeys(entry, *root);
@@ -232,15 +236,7 @@ GameObject* ObjectLoader::BuildPrefabInstance(const json& entry, Transform* pare
         Scope s(*this, "overrides");
         ApplyOverrides(entry["overrides"], *root, scope);
     }
-    if (entry.contains("children")) {
-        Scope s(*this, "children");
-        const json& children = entry["children"];
-        if (!children.is_array()) FailExpected("a list of objects", children);
-        for (size_t i = 0; i < children.size(); ++i) {
-            Scope item(*this, i);
-            Build(children[i], root->transform(), scope, depth);
-        }
-    }
+    BuildChildren(entry, *root, scope, depth);
     return root;
 }
 

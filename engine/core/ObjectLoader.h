@@ -75,6 +75,7 @@ private:
     GameObject* Build(const nlohmann::json& entry, Transform* parent, IdScope& scope, int depth);
     GameObject* BuildPrefabInstance(const nlohmann::json& entry, Transform* parent, IdScope& scope,
                                     int depth);
+    void BuildChildren(const nlohmann::json& entry, GameObject& parent, IdScope& scope, int depth);
     void ReadObjectKeys(const nlohmann::json& entry, GameObject& go);
     void ReadComponents(const nlohmann::json& list, GameObject& go, IdScope& scope);
     const TypeInfo& ComponentType(const nlohmann::json& name);
