@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputSystem.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -46,6 +47,7 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     Random::InitState(options_.seed);
     assets_ = std::make_unique<AssetDatabase>(options_.contentDir);
     scenes_ = std::make_unique<SceneManager>(*this);
+    AddSystem<InputSystem>();
     clockStartNs_ = lastFrameNs_ = NowNs();
 }
 

@@ -12,6 +12,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputSystem.h"
+#include "engine/core/Time.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
