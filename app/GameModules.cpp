@@ -1,9 +1,14 @@
 #include "app/GameModules.h"
 
+#include "databank/DataBankModule.h"
+#include "game/flow/GameFlowModule.h"
+
 namespace crewfall {
 
 void RegisterGameModules() {
     // Each module of the game adds its registration call here as it is written.
+    OrvoGames::Internal::DataBank::RegisterDataBankModule();
+    RegisterGameFlowModule();
 }
 
 }  // namespace crewfall

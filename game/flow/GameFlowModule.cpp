@@ -1,0 +1,25 @@
+#include "game/flow/GameFlowModule.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/flow/Datakeys.h"
+#include "game/flow/EventsKeys.h"
+
+void RegisterGameFlowModule() {
+    // Register returns the module when another game folder made it first; the types are added to it
+    // either way (adding a type twice keeps its first place).
+    engine::CodeModule& m =
+        engine::TypeRegistry::Instance().Register("Crewfall", "1.0.0", [](engine::CodeModule&) {});
+    m.AddEnum<Datakeys>("Datakeys", {{"CurrentLevel", Datakeys::CurrentLevel},
+                                     {"JoystickDualAxis", Datakeys::JoystickDualAxis},
+                                     {"JoystickData", Datakeys::JoystickData},
+                                     {"CoinsAmount", Datakeys::CoinsAmount},
+                                     {"CoinsInLevel", Datakeys::CoinsInLevel},
+                                     {"StepsInLevel", Datakeys::StepsInLevel},
+                                     {"CurrentStep", Datakeys::CurrentStep},
+                                     {"CurrentProgress", Datakeys::CurrentProgress},
+                                     {"UsingVibrations", Datakeys::UsingVibrations},
+                                     {"EndingMultiplier", Datakeys::EndingMultiplier}});
+    m.AddEnum<EventsKeys>("EventsKeys", {{"OnPlayerDied", EventsKeys::OnPlayerDied},
+                                         {"OnPlayerWin", EventsKeys::OnPlayerWin},
+                                         {"OnLevelStart", EventsKeys::OnLevelStart}});
+}
