@@ -2,12 +2,14 @@
 
 #include "databank/DataBankModule.h"
 #include "game/flow/GameFlowModule.h"
+#include "input/VirtualInputModule.h"
 
 namespace crewfall {
 
 void RegisterGameModules() {
     // Each module of the game adds its registration call here as it is written.
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
+    OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();
     RegisterGameFlowModule();
 }
 

@@ -41,10 +41,10 @@ void AddValueType(engine::CodeModule& m, const std::string& leaf, const std::str
 }  // namespace
 
 void RegisterDataBankModule() {
-    // Register returns the existing module when another package made it first; adding a type twice
+    // Module returns the existing module when another package made it first; adding a type twice
     // keeps its first place, so this stays safe to call again.
     engine::CodeModule& m =
-        engine::TypeRegistry::Instance().Register(kModule, kVersion, [](engine::CodeModule&) {});
+        engine::TypeRegistry::Instance().Module(kModule, kVersion);
     m.Add<ReferenceBase>("OrvoGames::Internal::DataBank::ReferenceBase");
     m.Add<ScriptableData<>>("OrvoGames::Internal::DataBank::ScriptableData");
     AddValueType<IntScriptableData, IntScriptableDataListener, int>(m, "Int", "int");

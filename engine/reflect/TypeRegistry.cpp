@@ -13,8 +13,12 @@ CodeModule& TypeRegistry::Register(std::string_view name, std::string_view versi
         if (m->name() == name) return *m;
     modules_.push_back(std::make_unique<CodeModule>(std::string(name), std::string(version)));
     CodeModule& module = *modules_.back();
-    fill(module);
+    if (fill) fill(module);
     return module;
+}
+
+CodeModule& TypeRegistry::Module(std::string_view name, std::string_view version) {
+    return Register(name, version, nullptr);
 }
 
 const CodeModule* TypeRegistry::FindModule(std::string_view name) const {

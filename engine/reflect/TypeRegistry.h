@@ -22,6 +22,10 @@ public:
     CodeModule& Register(std::string_view name, std::string_view version,
                          const std::function<void(CodeModule&)>& fill);
 
+    /// The module named `name`, created (with `version`) when it does not exist yet. Several folders of
+    /// one package add their types to the same module this way, each from its own registration call.
+    CodeModule& Module(std::string_view name, std::string_view version = "1.0.0");
+
     /// Modules in registration order.
     const std::vector<std::unique_ptr<CodeModule>>& modules() const { return modules_; }
     const CodeModule* FindModule(std::string_view name) const;

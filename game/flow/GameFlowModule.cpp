@@ -5,10 +5,10 @@
 #include "game/flow/EventsKeys.h"
 
 void RegisterGameFlowModule() {
-    // Register returns the module when another game folder made it first; the types are added to it
+    // Module returns the module when another game folder made it first; the types are added to it
     // either way (adding a type twice keeps its first place).
     engine::CodeModule& m =
-        engine::TypeRegistry::Instance().Register("Crewfall", "1.0.0", [](engine::CodeModule&) {});
+        engine::TypeRegistry::Instance().Module("Crewfall", "1.0.0");
     m.AddEnum<Datakeys>("Datakeys", {{"CurrentLevel", Datakeys::CurrentLevel},
                                      {"JoystickDualAxis", Datakeys::JoystickDualAxis},
                                      {"JoystickData", Datakeys::JoystickData},
