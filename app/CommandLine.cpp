@@ -7,12 +7,6 @@ namespace crewfall {
 
 namespace {
 
-std::string Value(const std::vector<std::string>& args, size_t& i) {
-    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
-        throw UsageError(args[i] + " needs a value");
-    return args[++i];
-}
-
 template <class Int>
 Int ParseInt(const std::string& flag, const std::string& text, Int min) {
     Int v{};
@@ -35,38 +29,60 @@ double ParsePositive(const std::string& flag, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// One entry per flag: its name, whether it takes a value, and how it stores it.
+enum class Takes { Nothing, Value, OptionalValue };
+struct Flag {
+    const char* name;
+    Takes takes;
+    void (*store)(CommandLine& c, const std::string& flag, const std::string& value);
+};
+
+const Flag kFlags[] = {
+    {"--headless", Takes::Nothing, [](CommandLine& c, auto&, auto&) { c.headless = true; }},
+    {"--help", Takes::Nothing, [](CommandLine& c, auto&, auto&) { c.help = true; }},
+    {"-h", Takes::Nothing, [](CommandLine& c, auto&, auto&) { c.help = true; }},
+    {"--frames", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.frames = ParseInt<int>(f, v, 0); }},
+    {"--seconds", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.seconds = ParsePositive(f, v); }},
+    // The step is optional: "--fixed-dt" alone means 1/60 s per frame.
+    {"--fixed-dt", Takes::OptionalValue,
+     [](CommandLine& c, auto& f, auto& v) {
+         c.fixedDt = v.empty() ? 1.0f / 60.0f : float(ParsePositive(f, v));
+     }},
+    {"--seed", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.seed = ParseInt<std::uint32_t>(f, v, 0); }},
+    {"--data-dir", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.dataDir = v; }},
+    {"--content", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.contentDir = v; }},
+    {"--snapshot", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.snapshotFile = v; }},
+    {"--events", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.eventsFile = v; }},
+    {"--input", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.inputFile = v; }},
+    {"--scene", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.scene = ParseInt<int>(f, v, 0); }},
+};
+
+bool IsValue(const std::vector<std::string>& args, size_t i) {
+    return i < args.size() && args[i].rfind("--", 0) != 0;
+}
+
+}  // namespace
+
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine c;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--headless")
-            c.headless = true;
-        else if (a == "--help" || a == "-h")
-            c.help = true;
-        else if (a == "--frames")
-            c.frames = ParseInt<int>(a, Value(args, i), 0);
-        else if (a == "--seconds")
-            c.seconds = ParsePositive(a, Value(args, i));
-        else if (a == "--fixed-dt") {
-            // The step is optional: "--fixed-dt" alone means 1/60 s per frame.
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                c.fixedDt = float(ParsePositive(a, args[++i]));
-            else
-                c.fixedDt = 1.0f / 60.0f;
-        } else if (a == "--seed")
-            c.seed = ParseInt<std::uint32_t>(a, Value(args, i), 0);
-        else if (a == "--data-dir")
-            c.dataDir = Value(args, i);
-        else if (a == "--content")
-            c.contentDir = Value(args, i);
-        else if (a == "--snapshot")
-            c.snapshotFile = Value(args, i);
-        else if (a == "--events")
-            c.eventsFile = Value(args, i);
-        else if (a == "--scene")
-            c.scene = ParseInt<int>(a, Value(args, i), 0);
-        else
-            throw UsageError("unknown flag \"" + a + "\" (see --help)");
+        const std::string& name = args[i];
+        const Flag* flag = nullptr;
+        for (const Flag& f : kFlags)
+            if (name == f.name) flag = &f;
+        if (!flag) throw UsageError("unknown flag \"" + name + "\" (see --help)");
+        std::string value;
+        if (flag->takes != Takes::Nothing && IsValue(args, i + 1))
+            value = args[++i];
+        else if (flag->takes == Takes::Value)
+            throw UsageError(name + " needs a value");
+        flag->store(c, name, value);
     }
     if (c.frames && c.seconds) throw UsageError("give --frames or --seconds, not both");
     return c;
@@ -85,6 +101,7 @@ const char* CommandLine::Usage() {
            "  --scene N           first scene by build index (default 0)\n"
            "  --snapshot FILE     write the scene hierarchy as JSON at exit\n"
            "  --events FILE       write one JSON line per game event\n"
+           "  --input FILE        play a timeline of pointer, key and focus events\n"
            "  --help              this text\n";
 }
 

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string contentDir;
     std::string snapshotFile;
     std::string eventsFile;
+    std::string inputFile;
     int scene = 0;
 
     /// Parses argv[1..]; throws UsageError.

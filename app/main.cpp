@@ -9,6 +9,7 @@
 #include "app/GameModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/InputSystem.h"
 #include "engine/core/Snapshot.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -52,6 +53,9 @@ int Run(const CommandLine& cl) {
     {
         engine::Engine engine(options);
         crewfall::RegisterGameModules();
+        if (!cl.inputFile.empty())
+            engine.GetSystem<engine::InputSystem>()->SetTimeline(
+                engine::InputTimeline::Load(cl.inputFile));
         if (!cl.headless) engine::Log::Info("no window back end in this build: running headless");
         engine.Start(cl.scene);
         engine.RunFrames(FramesToRun(cl, options.frameDeltaTime));

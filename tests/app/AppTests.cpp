@@ -71,6 +71,16 @@ TEST_F(App, BrokenContentExitsWithOneMessageNamingFileAndField) {
         << r.output;
 }
 
+TEST_F(App, ABrokenInputTimelineIsAContentError) {
+    engine::test::WriteBytes(dir.path() / "in.json",
+                             R"({"events": [{"frame": 3, "type": "tap"}]})");
+    Result r =
+        RunGame("--headless --frames 5 --input " + (dir.path() / "in.json").string() + data());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.output.find("in.json: at /events/0/type: expected pointer_down"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(App, WrongFlagsExitWithUsageErrors) {
     Result r = RunGame("--headles");
     EXPECT_EQ(r.status, 2);

@@ -6,9 +6,9 @@ using crewfall::CommandLine;
 using crewfall::UsageError;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    CommandLine c =
-        CommandLine::Parse({"--headless", "--frames", "120", "--seed", "7", "--fixed-dt",
-                            "--snapshot", "s.json", "--events", "e.jsonl", "--data-dir", "d"});
+    CommandLine c = CommandLine::Parse({"--headless", "--frames", "120", "--seed", "7",
+                                        "--fixed-dt", "--snapshot", "s.json", "--events", "e.jsonl",
+                                        "--data-dir", "d", "--input", "in.json"});
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.frames, 120);
     EXPECT_EQ(c.seed, 7u);
@@ -16,6 +16,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(c.snapshotFile, "s.json");
     EXPECT_EQ(c.eventsFile, "e.jsonl");
     EXPECT_EQ(c.dataDir, "d");
+    EXPECT_EQ(c.inputFile, "in.json");
     EXPECT_FLOAT_EQ(*CommandLine::Parse({"--fixed-dt", "0.02"}).fixedDt, 0.02f);
     EXPECT_DOUBLE_EQ(*CommandLine::Parse({"--seconds", "2.5"}).seconds, 2.5);
 }
