@@ -1,6 +1,7 @@
 #include "app/GameModules.h"
 
 #include "databank/DataBankModule.h"
+#include "engine/vcam/VcamModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "input/VirtualInputModule.h"
 
@@ -8,6 +9,7 @@ namespace crewfall {
 
 void RegisterGameModules() {
     // Each module of the game adds its registration call here as it is written.
+    engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();
     RegisterGameFlowModule();
