@@ -1,6 +1,8 @@
 #include "app/GameModules.h"
 
 #include "databank/DataBankModule.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/vcam/VcamModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "input/VirtualInputModule.h"
@@ -9,6 +11,8 @@ namespace crewfall {
 
 void RegisterGameModules() {
     // Each module of the game adds its registration call here as it is written.
+    engine::RegisterPhysicsModule();
+    engine::RegisterNavModule();
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();

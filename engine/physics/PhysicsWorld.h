@@ -1,0 +1,146 @@
+#pragma once
+// PhysicsWorld: the engine subsystem that runs the physics on Bullet — one fixed step per
+// Engine::FixedStep (0.02 s by default), then the trigger and collision calls of new contacts — and
+// answers the queries of Physics. Reached through Engine::Current().GetOrAddSystem<PhysicsWorld>();
+// colliders, rigid bodies and joints join it when they are enabled.
+//
+// Each step:
+//   1. static colliders and kinematic bodies take their transforms' placement (moved or re-parented
+//      by code, animated), dynamic bodies moved by code are placed there; changed fields and shapes
+//      are rebuilt; velocities and forces set by code are applied;
+//   2. Bullet steps;
+//   3. dynamic bodies write their placement to their transforms (parents before children);
+//   4. pairs of colliders that started touching get OnTriggerEnter / OnCollisionEnter, on both
+//      sides, once per contact: a pair must separate before it can enter again.
+//
+// Queries: rays against box, sphere and capsule colliders are answered by the engine's own
+// bounding-volume tree (static colliders) and list (colliders on rigid bodies), with exact analytic
+// tests; Bullet answers for mesh colliders and for sphere sweeps.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/StaticColliderTree.h"
+
+class btCollisionWorld;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class CharacterJoint;
+class Collider;
+class GameObject;
+class Rigidbody;
+struct BodyState;
+struct ColliderState;
+struct JointState;
+struct QueryFilter;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+    bool queriesHitTriggers = true;
+
+    /// Brings Bullet and the query structures up to date with the scene (transforms, fields,
+    /// shapes).
+    void SyncTransforms();
+
+    // -- Queries (see Physics) --
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit);
+    int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                   int layerMask, QueryTriggerInteraction triggers, std::span<RaycastHit> out,
+                   std::vector<RaycastHit>* grow);
+    int OverlapSphere(const Vector3& center, float radius, int layerMask,
+                      QueryTriggerInteraction triggers, std::span<Collider*> out,
+                      std::vector<Collider*>* grow);
+    int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                      float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                      bool includeInitialOverlaps, std::span<RaycastHit> out,
+                      std::vector<RaycastHit>* grow);
+
+    /// The underlying Bullet world (benchmarks compare against it; tools may inspect it).
+    btCollisionWorld& bulletWorld();
+    /// Counters for tests and tools.
+    int colliderCount() const { return int(colliders_.size()); }
+    int bodyCount() const { return int(bodies_.size()); }
+
+    // -- Membership (called by the components) --
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    /// The current engine's physics world, or null when none has been made.
+    static PhysicsWorld* TryCurrent();
+
+    /// One query result before it becomes a RaycastHit (internal; public for the Bullet callbacks).
+    struct RawHit;
+
+private:
+    struct Bullet;
+    struct PairContact;
+    struct PendingEvent;
+
+    void CollectOverlaps(const Vector3& center, float radius, int layerMask, bool hitTriggers);
+
+    void EnsureSynced();
+    void SyncCollider(ColliderState& s);
+    void SyncBody(BodyState& b, bool applyPending);
+    void SyncJoint(JointState& j);
+    void BuildShape(ColliderState& s, const struct ColliderGeometry& g);
+    void DetachCollider(ColliderState& s);
+    void AttachCollider(ColliderState& s, const struct ColliderGeometry& g);
+    void RebuildBody(BodyState& b);
+    void DestroyJointConstraint(JointState& j);
+    void WriteBackBodies();
+    void GatherContacts();
+    void DispatchEvents();
+    void ForgetPairsOf(const Collider* c);
+    void RebuildQueryStructures();
+    BodyState* FindBodyFor(const Collider& c) const;
+
+    std::unique_ptr<Bullet> bt_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<JointState>> joints_;
+    std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
+    std::uint64_t bodyGeneration_ = 1;  // bumped when bodies come or go
+
+    StaticColliderTree staticTree_;
+    std::vector<QueryShape> movingShapes_;
+    bool staticTreeDirty_ = true;
+    int meshColliderCount_ = 0;
+
+    bool syncDirty_ = true;
+    int syncedFrame_ = -1;
+
+    std::vector<BodyState*> writeOrder_;
+    std::vector<PairContact> currentPairs_;
+    std::vector<std::uint64_t> touchingKeys_;
+    std::vector<PendingEvent> events_;
+    std::vector<std::uint64_t> keyScratch_;
+    std::vector<RawHit> rawHits_;
+    std::vector<Collider*> colliderScratch_;
+    std::vector<QueryShape> staticScratch_;
+    std::vector<float> massScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/physics/StaticColliderTree.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr int kLeafSize = 2;
+}
+
+void StaticColliderTree::Clear() {
+    nodes_.clear();
+    shapes_.clear();
+}
+
+void StaticColliderTree::Build(std::span<const QueryShape> shapes) {
+    nodes_.clear();
+    shapes_.clear();
+    if (shapes.empty()) return;
+    scratch_.assign(shapes.begin(), shapes.end());
+    order_.resize(shapes.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = int(i);
+    // A binary tree over n leaves of up to kLeafSize shapes has fewer than 2n nodes; reserving
+    // keeps references stable while Split appends.
+    nodes_.reserve(2 * shapes.size() + 1);
+    nodes_.push_back({});
+    Split(0, 0, int(shapes.size()));
+    shapes_.reserve(shapes.size());
+    for (int index : order_) shapes_.push_back(scratch_[size_t(index)]);
+}
+
+void StaticColliderTree::Split(int node, int begin, int end) {
+    Vector3 bmin = scratch_[size_t(order_[size_t(begin)])].boundsMin;
+    Vector3 bmax = scratch_[size_t(order_[size_t(begin)])].boundsMax;
+    Vector3 cmin = (bmin + bmax) * 0.5f, cmax = cmin;
+    for (int i = begin; i < end; ++i) {
+        const QueryShape& s = scratch_[size_t(order_[size_t(i)])];
+        bmin = Vector3::Min(bmin, s.boundsMin);
+        bmax = Vector3::Max(bmax, s.boundsMax);
+        const Vector3 c = (s.boundsMin + s.boundsMax) * 0.5f;
+        cmin = Vector3::Min(cmin, c);
+        cmax = Vector3::Max(cmax, c);
+    }
+    Node& n = nodes_[size_t(node)];
+    n.min[0] = bmin.x, n.min[1] = bmin.y, n.min[2] = bmin.z;
+    n.max[0] = bmax.x, n.max[1] = bmax.y, n.max[2] = bmax.z;
+    if (end - begin <= kLeafSize) {
+        n.first = begin;
+        n.count = end - begin;
+        return;
+    }
+    // Median split of the centroids along their widest axis: balanced, and good enough for the
+    // room-sized levels of the game.
+    const Vector3 spread = cmax - cmin;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0
+                     : spread.y >= spread.z                       ? 1
+                                                                  : 2;
+    const int mid = (begin + end) / 2;
+    std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
+                     [&](int a, int b) {
+                         const QueryShape& sa = scratch_[size_t(a)];
+                         const QueryShape& sb = scratch_[size_t(b)];
+                         return sa.boundsMin[axis] + sa.boundsMax[axis] <
+                                sb.boundsMin[axis] + sb.boundsMax[axis];
+                     });
+    const int first = int(nodes_.size());
+    nodes_.push_back({});
+    nodes_.push_back({});
+    nodes_[size_t(node)].first = first;
+    nodes_[size_t(node)].count = 0;
+    Split(first, begin, mid);
+    Split(first + 1, mid, end);
+}
+
+}  // namespace engine

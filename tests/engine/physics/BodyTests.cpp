@@ -1,0 +1,138 @@
+// Rigid bodies: transforms driven by the simulation, forces and velocities, kinematic switches,
+// the depenetration cap, joints, and loading from content.
+
+#include <fstream>
+
+#include "engine/core/SceneManager.h"
+#include "engine/physics/CharacterJoint.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+
+namespace physics_test {
+namespace {
+
+using engine::ForceMode;
+
+TEST_F(PhysicsTest, ForceModesChangeTheVelocityAsTheyShould) {
+    struct Case {
+        ForceMode mode;
+        Vector3 expected;  // for (4, 0, 0) on a 2 kg body, after one 0.02 s step
+    } cases[] = {
+        {ForceMode::Force, {4.0f / 2 * 0.02f, 0, 0}},
+        {ForceMode::Acceleration, {4.0f * 0.02f, 0, 0}},
+        {ForceMode::Impulse, {2, 0, 0}},
+        {ForceMode::VelocityChange, {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+        engine::Rigidbody* rb = Body(*ball, false, false);
+        rb->mass = 2;
+        rb->drag = 0;
+        rb->AddForce({4, 0, 0}, c.mode);
+        engine_->GetSystem<engine::PhysicsWorld>()->FixedStep(0.02f);
+        EXPECT_NEAR(Vector3::Distance(rb->velocity(), c.expected), 0, 1e-4f) << int(c.mode);
+        ball->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(PhysicsTest, ABodyMadeDynamicAndPushedInOneGoFliesOff) {
+    // The slicer's way: a kinematic piece becomes dynamic and gets an impulse in the same frame.
+    auto* piece = Box("Piece", {0, 1, 0});
+    engine::Rigidbody* rb = Body(*piece, true);
+    Step(2);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    rb->isKinematic = false;
+    rb->AddForce({2.5f, 1, 0}, ForceMode::Impulse);
+    rb->AddTorque({0, 0, 15}, ForceMode::Impulse);
+    Step(2);
+    EXPECT_GT(rb->velocity().x, 2.0f);
+    EXPECT_GT(piece->transform()->position().x, 0.01f);
+    EXPECT_GT(rb->angularVelocity().magnitude(), 1.0f);
+}
+
+TEST_F(PhysicsTest, GravityMassAndTeleportsDriveTheTransform) {
+    auto* floating = Sphere("Floating", {5, 3, 0}, 0.5f);
+    Body(*floating, false, false);
+    auto* falling = Sphere("Falling", {0, 10, 0}, 0.5f);
+    engine::Rigidbody* rb = Body(*falling);
+    Step(30);  // 0.5 s of game time: 25 steps
+    EXPECT_TRUE(floating->transform()->position() == Vector3(5, 3, 0));
+    const float t = 25 * 0.02f;
+    EXPECT_NEAR(falling->transform()->position().y, 10 - 0.5f * 9.81f * t * t, 0.1f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * t, 0.05f);
+
+    // Placing a dynamic body by code moves it there and keeps it falling from there.
+    falling->transform()->SetPosition({0, 50, 0});
+    Step(1);
+    EXPECT_GT(falling->transform()->position().y, 49.0f);
+}
+
+TEST_F(PhysicsTest, TheDepenetrationCapMakesOverlappingBodiesPartSlowly) {
+    float gap[2];
+    for (int slow = 0; slow < 2; ++slow) {
+        auto* a = Box("A", {100.0f * slow, 0, 0});
+        auto* b = Box("B", {100.0f * slow + 0.5f, 0, 0});
+        engine::Rigidbody* ra = Body(*a, false, false);
+        engine::Rigidbody* rb = Body(*b, false, false);
+        if (slow) ra->maxDepenetrationVelocity = rb->maxDepenetrationVelocity = 0.1f;
+        Step(30);  // 0.5 s
+        gap[slow] = b->transform()->position().x - a->transform()->position().x;
+    }
+    EXPECT_GT(gap[0], 0.95f);  // pushed fully apart
+    // At 0.1 units per second each, the two separate by at most 0.1 in half a second.
+    EXPECT_LT(gap[1], 0.5f + 0.11f);
+    EXPECT_GT(gap[1], 0.5f);
+}
+
+TEST_F(PhysicsTest, ACharacterJointHoldsAndLimitsAHangingLimb) {
+    auto* shoulder = Box("Shoulder", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
+    Body(*shoulder, true);
+    engine::GameObject* arm = Object("Arm", {1, 5, 0});
+    auto* capsule = arm->AddComponent<engine::CapsuleCollider>();
+    capsule->direction = 0;
+    capsule->radius = 0.1f;
+    capsule->height = 1.6f;
+    Body(*capsule);
+    auto* joint = arm->AddComponent<engine::CharacterJoint>();
+    joint->connectedBody = shoulder->attachedRigidbody();
+    joint->anchor = {-1, 0, 0};    // at the shoulder
+    joint->axis = {1, 0, 0};       // twist along the arm
+    joint->swingAxis = {0, 0, 1};  // swing 1 about the forward axis: the arm drops
+    joint->swing1Limit = 30;
+    joint->swing2Limit = 30;
+
+    Step(120);
+    const engine::Transform* t = arm->transform();
+    // Still attached at the shoulder.
+    EXPECT_NEAR(Vector3::Distance(t->TransformPoint({-1, 0, 0}), {0, 5, 0}), 0, 0.05f);
+    // Hanging no lower than its 30 degree swing limit allows.
+    const float drop = Vector3::Angle(t->right(), {1, 0, 0});
+    EXPECT_GT(drop, 20.0f);
+    EXPECT_LT(drop, 36.0f);
+}
+
+TEST_F(PhysicsTest, PhysicsComponentsLoadFromAScene) {
+    const nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Floor"},
+           {"position", {0, -0.5, 0}},
+           {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {20, 1, 20}}}}}}}},
+          {{"name", "Crate"},
+           {"position", {0, 3, 0}},
+           {"layer", 8},
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"center", {0, 0, 0}}, {"isTrigger", false}}}},
+             {{"type", "Rigidbody"}, {"fields", {{"mass", 3}, {"isKinematic", false}}}}}}}}}};
+    std::filesystem::create_directories(content_.path() / "scenes");
+    std::ofstream(content_.path() / "scenes.json") << R"({"scenes": ["scenes/Test.scene.json"]})";
+    std::ofstream(content_.path() / "scenes/Test.scene.json") << scene.dump();
+    engine_->Start(0);
+    Step(120);
+    engine::GameObject* crate = engine::GameObject::Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_EQ(crate->GetComponent<engine::Rigidbody>()->mass, 3.0f);
+    EXPECT_EQ(engine::Physics::OverlapSphere({0, 0.5f, 0}, 0.1f, 1 << 8).size(), 1u);
+}
+
+}  // namespace
+}  // namespace physics_test

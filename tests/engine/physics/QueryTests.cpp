@@ -1,0 +1,289 @@
+// Ray, sphere and sweep queries: nearest hits and their data, masks, triggers, skipped colliders,
+// bad input, moved and re-parented colliders, and mesh colliders.
+
+#include <cmath>
+
+#include "engine/core/Mesh.h"
+#include "engine/math/Quaternion.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Collider;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+
+constexpr float kTol = 1e-4f;
+
+TEST_F(PhysicsTest, RaycastReportsTheNearestHitOnTheMaskedLayers) {
+    auto* wall = Box("Wall", {0, 0, 5}, {4, 4, 1}, 0);
+    auto* victim = Box("Victim", {0, 0, 10}, {1, 1, 1}, 8);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider.get(), wall);
+    EXPECT_NEAR(hit.distance, 4.5f, kTol);
+    EXPECT_TRUE(hit.point == Vector3(0, 0, 4.5f));
+    EXPECT_TRUE(hit.normal == Vector3(0, 0, -1));
+    EXPECT_EQ(hit.gameObject(), wall->gameObject());
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << 8));
+    EXPECT_EQ(hit.collider.get(), victim);
+    EXPECT_NEAR(hit.distance, 9.5f, kTol);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 0));
+    // Too short to reach the wall.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+}
+
+TEST_F(PhysicsTest, RaysMeetRotatedBoxesSpheresAndCapsulesExactly) {
+    auto* box = Box("Diamond", {10, 0, 0}, {2, 2, 2});
+    box->transform()->SetRotation(engine::Quaternion::Euler(0, 45, 0));
+    Sphere("Ball", {0, 0, 10}, 1.5f);
+    auto* capsule = Object("Pillar", {-10, 0, 0})->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 4;
+    auto* lying = Object("Log", {0, 0, -10})->AddComponent<engine::CapsuleCollider>();
+    lying->direction = 0;  // along x: its end cap faces a ray along x
+    lying->radius = 0.5f;
+    lying->height = 3;
+
+    struct Case {
+        Vector3 origin, direction;
+        float distance;
+        Vector3 normal;
+    } cases[] = {
+        // The box turned 45 degrees shows the ray a corner; just beside it, a slanted face.
+        {{0, 0, 0.3f}, {1, 0, 0}, 10.3f - std::sqrt(2.0f), Vector3(-1, 0, 1).normalized()},
+        {{0, 0, 0}, {0, 0, 1}, 8.5f, {0, 0, -1}},
+        // The capsule's side, then its top cap from above.
+        {{0, 0, 0}, {-1, 0, 0}, 9.5f, {1, 0, 0}},
+        {{-10, 10, 0}, {0, -1, 0}, 10 - 2.0f, {0, 1, 0}},
+        // Along the lying capsule's axis, onto its end cap.
+        {{5, 0, -10}, {-1, 0, 0}, 5 - 1.5f, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit)) << c.distance;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-3f) << c.distance;
+        EXPECT_NEAR(Vector3::Distance(hit.point, c.origin + c.direction.normalized() * c.distance),
+                    0, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, BadRaysAndRaysFromInsideFindNothing) {
+    Box("Crate", {0, 0, 5}, {2, 2, 2});
+    const float nan = std::nanf("");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {nan, 0, 1}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1.0f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 5}, {0, 0, 1}));  // starts inside the crate
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 0}).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, -1.0f).empty());
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, -0.5f, {0, 0, 1}, 10).empty());
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 0}, 10).empty());
+}
+
+TEST_F(PhysicsTest, RaycastAllListsEveryColliderNearestFirst) {
+    auto* far = Box("Far", {0, 0, 9});
+    auto* near = Box("Near", {0, 0, 3});
+    auto* mid = Sphere("Mid", {0, 0, 6}, 0.5f);
+
+    const auto hits = Physics::RaycastAll(engine::Ray({0, 0, 0}, {0, 0, 1}), 20);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider.get(), near);
+    EXPECT_EQ(hits[1].collider.get(), mid);
+    EXPECT_EQ(hits[2].collider.get(), far);
+    EXPECT_NEAR(hits[1].distance, 5.5f, kTol);
+
+    // A buffer too small keeps the nearest ones.
+    RaycastHit buffer[2];
+    EXPECT_EQ(Physics::RaycastNonAlloc(engine::Ray({0, 0, 0}, {0, 0, 1}), buffer, 20), 2);
+    EXPECT_EQ(buffer[0].collider.get(), near);
+    EXPECT_EQ(buffer[1].collider.get(), mid);
+}
+
+TEST_F(PhysicsTest, TriggersAreReportedAsTheQueryAsks) {
+    auto* volume = Box("Volume", {0, 0, 5});
+    volume->isTrigger = true;
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers,
+                                  QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(
+        Physics::OverlapSphere({0, 0, 5}, 1, Physics::kAllLayers, QueryTriggerInteraction::Ignore)
+            .size(),
+        0u);
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Collide));
+}
+
+TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
+    auto* a = Box("A", {0, 0, 3});
+    auto* b = Box("B", {0, 0, 6});
+    a->SetEnabled(false);
+    b->gameObject()->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 4.5f}, 2).empty());
+    b->gameObject()->SetActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get(), b);
+    a->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get(), a);
+}
+
+TEST_F(PhysicsTest, AHitNamesTheRigidBodysObjectWhenTheColliderBelongsToOne) {
+    engine::GameObject* victim = Object("Victim", {0, 0, 5}, 8);
+    auto* rb = victim->AddComponent<engine::Rigidbody>();
+    rb->isKinematic = true;
+    engine::GameObject* spine = Object("Spine", {0, 0, 5}, 8);
+    spine->transform()->SetParent(victim->transform());
+    auto* bone = spine->AddComponent<engine::CapsuleCollider>();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get(), bone);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_EQ(hit.gameObject(), victim);
+    EXPECT_EQ(hit.transform(), victim->transform());
+    EXPECT_EQ(bone->attachedRigidbody(), rb);
+}
+
+// The hearing of a death: a sweep of radius 13 and length 0 reports exactly the colliders within
+// 13 units of the victim (to their surface), on the masked layer, walls or not.
+TEST_F(PhysicsTest, AZeroLengthSweepReportsExactlyTheInitialOverlaps) {
+    const Vector3 dead(0, 1, 0);
+    Box("Wall", {0, 1, 5}, {20, 3, 0.5f}, 0);
+    auto capsule = [&](const char* name, float surfaceDistance) {
+        auto* c = Object(name, dead + Vector3(0, 0, surfaceDistance + 0.5f), 8)
+                      ->AddComponent<engine::CapsuleCollider>();
+        c->radius = 0.5f;
+        return c;
+    };
+    auto* hears = capsule("Near", 12.9f);
+    capsule("Far", 13.5f);
+    Box("Crate", dead + Vector3(3, 0, 0), Vector3::one(), 0);  // near, but not on layer 8
+
+    const auto hits = Physics::SphereCastAll(dead, 13, {0, 0, 1}, 0, 1 << 8);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider.get(), hears);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[0].gameObject()->name(), "Near");
+
+    const auto overlaps = Physics::OverlapSphere(dead, 13, 1 << 8);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0], hears);
+}
+
+TEST_F(PhysicsTest, ASweepListsInitialOverlapsFirstThenWhatItMeetsNearestFirst) {
+    auto* start = Box("Start", {0, 0, 0.8f});
+    auto* far = Box("Far", {0, 0, 10});
+    auto* near = Sphere("Near", {0, 0, 5}, 1);
+    Box("Aside", {5, 0, 5});
+
+    const auto hits = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider.get(), start);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[1].collider.get(), near);
+    EXPECT_NEAR(hits[1].distance, 3.5f, 1e-2f);
+    EXPECT_EQ(hits[2].collider.get(), far);
+    EXPECT_NEAR(hits[2].distance, 9.0f, 1e-2f);
+
+    RaycastHit nearest;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, nearest, 20));
+    EXPECT_EQ(nearest.collider.get(), near);
+}
+
+TEST_F(PhysicsTest, QueriesFollowCollidersThatCodeMovesReparentsOrRelayers) {
+    auto* crate = Box("Crate", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+
+    crate->transform()->SetPosition({0, 0, 8});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, kTol);
+
+    // Moves are picked up at the next frame without being asked for.
+    engine::GameObject* cart = Object("Cart", {0, 0, 0});
+    crate->transform()->SetParent(cart->transform());
+    cart->transform()->SetPosition({0, 0, 2});
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, kTol);
+
+    // Layer changes count at once (a victim put on the dead layer).
+    crate->gameObject()->SetLayer(10);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 0));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 10));
+}
+
+std::unique_ptr<engine::Mesh> CubeMesh() {
+    // A unit cube, front faces wound clockwise seen from outside.
+    auto mesh = std::make_unique<engine::Mesh>();
+    const Vector3 v[8] = {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f},
+                          {-.5f, .5f, -.5f},  {-.5f, -.5f, .5f}, {.5f, -.5f, .5f},
+                          {.5f, .5f, .5f},    {-.5f, .5f, .5f}};
+    const std::uint32_t t[36] = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3,
+                                 1, 2, 6, 1, 6, 5, 3, 7, 6, 3, 6, 2, 0, 1, 5, 0, 5, 4};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+TEST_F(PhysicsTest, MeshCollidersAreHitConvexOrNot) {
+    auto mesh = CubeMesh();
+    for (bool convex : {false, true}) {
+        auto* mc =
+            Object(convex ? "Hull" : "Tris", {0, 0, 5})->AddComponent<engine::MeshCollider>();
+        mc->sharedMesh = mesh.get();
+        mc->convex = convex;
+        mc->transform()->SetLocalScale({2, 2, 2});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << convex;
+        EXPECT_EQ(hit.collider.get(), mc);
+        // The hull carries a collision margin of 0.01.
+        EXPECT_NEAR(hit.distance, 4.0f, 0.02f) << convex;
+        EXPECT_NEAR(Vector3::Distance(hit.normal, {0, 0, -1}), 0, 1e-2f);
+        EXPECT_EQ(Physics::OverlapSphere({0, 0, 3.5f}, 0.6f).size(), 1u) << convex;
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 3.5f}, 0.4f).empty()) << convex;
+        EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+        mc->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(PhysicsTest, AMeshColliderWithoutAMeshLogsAndStaysInert) {
+    int warnings = 0;
+    const int listener = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Warning && e.message.find("Empty") != std::string::npos)
+            ++warnings;
+    });
+    auto* mc = Object("Empty", {0, 0, 5})->AddComponent<engine::MeshCollider>();
+    auto* rb = Body(*mc);
+    Step(10);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1).empty());
+    EXPECT_EQ(warnings, 1);             // once, not every step
+    EXPECT_LT(rb->position().y, 0.0f);  // the body itself still falls
+
+    auto mesh = CubeMesh();
+    mc->sharedMesh = mesh.get();
+    mc->convex = true;
+    rb->isKinematic = true;
+    rb->transform()->SetPosition({0, 0, 5});
+    Step();
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    engine::Log::RemoveListener(listener);
+}
+
+}  // namespace
+}  // namespace physics_test
