@@ -31,6 +31,17 @@ double ParsePositive(const std::string& flag, const std::string& text) {
 
 namespace {
 
+// "WxH", each side 1..8192 pixels.
+void ParseSize(const std::string& flag, const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        throw UsageError(flag + " expects WxH, such as 540x960, got \"" + text + "\"");
+    width = ParseInt<int>(flag, text.substr(0, x), 1);
+    height = ParseInt<int>(flag, text.substr(x + 1), 1);
+    if (width > 8192 || height > 8192)
+        throw UsageError(flag + " allows at most 8192 pixels a side");
+}
+
 // One entry per flag: its name, whether it takes a value, and how it stores it.
 enum class Takes { Nothing, Value, OptionalValue };
 struct Flag {
@@ -59,6 +70,9 @@ const Flag kFlags[] = {
     {"--snapshot", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.snapshotFile = v; }},
     {"--events", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.eventsFile = v; }},
     {"--input", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.inputFile = v; }},
+    {"--screenshot", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.screenshotFile = v; }},
+    {"--size", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { ParseSize(f, v, c.width, c.height); }},
     {"--scene", Takes::Value,
      [](CommandLine& c, auto& f, auto& v) { c.scene = ParseInt<int>(f, v, 0); }},
 };
@@ -102,6 +116,8 @@ const char* CommandLine::Usage() {
            "  --snapshot FILE     write the scene hierarchy as JSON at exit\n"
            "  --events FILE       write one JSON line per game event\n"
            "  --input FILE        play a timeline of pointer, key and focus events\n"
+           "  --screenshot FILE   render offscreen and write the last frame as PNG\n"
+           "  --size WxH          screen size in pixels (window 540x960, offscreen 1080x1920)\n"
            "  --help              this text\n";
 }
 

@@ -27,6 +27,9 @@ struct CommandLine {
     std::string snapshotFile;
     std::string eventsFile;
     std::string inputFile;
+    std::string screenshotFile;
+    int width = 0;  // --size; 0 leaves the back end its default
+    int height = 0;
     int scene = 0;
 
     /// Parses argv[1..]; throws UsageError.

@@ -1,8 +1,10 @@
 #include "app/GameModules.h"
 
 #include "databank/DataBankModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/vcam/VcamModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "input/VirtualInputModule.h"
@@ -11,8 +13,10 @@ namespace crewfall {
 
 void RegisterGameModules() {
     // Each module of the game adds its registration call here as it is written.
+    engine::RegisterAudioModule();
     engine::RegisterPhysicsModule();
     engine::RegisterNavModule();
+    engine::RegisterRenderModule();
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();

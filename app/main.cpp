@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameModules.h"
+#include "app/RenderSetup.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/InputSystem.h"
@@ -16,14 +20,17 @@
 #include "engine/platform/PersistentStore.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
 using crewfall::CommandLine;
 
-// Without a window every run is headless; a run with no end would never stop, so it gets one.
-int FramesToRun(const CommandLine& cl, float dt) {
+// A run without a window gets an end (5 s unless told otherwise); a window runs until it is closed,
+// or for as long as the flags say.
+std::optional<int> FramesToRun(const CommandLine& cl, float dt, bool windowed) {
     if (cl.frames) return *cl.frames;
+    if (!cl.seconds && windowed) return std::nullopt;
     double seconds = cl.seconds ? *cl.seconds : 5.0;
     return int(std::ceil(seconds / dt - 1e-9));
 }
@@ -46,7 +53,10 @@ int Run(const CommandLine& cl) {
     engine::Engine::Options options;
     options.contentDir =
         cl.contentDir.empty() ? engine::Paths::ContentDir() : std::filesystem::path(cl.contentDir);
-    options.fixedClock = true;
+    // A window follows the real clock unless a fixed step is asked for; other runs are
+    // deterministic.
+    const bool wantsWindow = !cl.headless && cl.screenshotFile.empty();
+    options.fixedClock = !wantsWindow || cl.fixedDt.has_value();
     options.frameDeltaTime = cl.fixedDt.value_or(1.0f / 60.0f);
     options.seed = cl.seed;
     int status = 0;
@@ -56,10 +66,22 @@ int Run(const CommandLine& cl) {
         if (!cl.inputFile.empty())
             engine.GetSystem<engine::InputSystem>()->SetTimeline(
                 engine::InputTimeline::Load(cl.inputFile));
-        if (!cl.headless) engine::Log::Info("no window back end in this build: running headless");
+        engine::RenderSystem& renderer = crewfall::InstallRenderer(
+            engine, {cl.headless, cl.screenshotFile, cl.width, cl.height});
+        const bool windowed = std::string(renderer.device().name()) == "sdl-window";
+        // Sound is heard with a window only; other runs mix on the null device all the same.
+        std::string noSound;
+        if (windowed && !engine::AudioSystem::Current().OpenSdlDevice(noSound))
+            engine::Log::Warning("no sound: {}", noSound);
         engine.Start(cl.scene);
-        engine.RunFrames(FramesToRun(cl, options.frameDeltaTime));
+        const std::optional<int> frames = FramesToRun(cl, options.frameDeltaTime, windowed);
+        for (int i = 0; (!frames || i < *frames) && crewfall::RenderWindowOpen(engine); ++i)
+            engine.Tick();
         if (!cl.snapshotFile.empty()) engine::Snapshot::Write(engine, cl.snapshotFile);
+        std::string why;
+        if (!cl.screenshotFile.empty() &&
+            !crewfall::WriteScreenshot(engine, cl.screenshotFile, why))
+            throw std::runtime_error("the screenshot was not written: " + why);
     }
     engine::PlayerPrefs::SetWriteObserver(nullptr);
     engine::EventLog::Close();

@@ -1,0 +1,11 @@
+#version 300 es
+precision mediump float;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+
+void main() { fragColor = _Color * vColor * texture(_MainTex, vUV); }

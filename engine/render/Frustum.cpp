@@ -1,0 +1,39 @@
+#include "engine/render/Frustum.h"
+
+#include <cmath>
+
+namespace engine {
+
+Frustum Frustum::FromMatrix(const Matrix4x4& m) {
+    // Gribb & Hartmann: each clip plane is row 3 plus or minus row 0, 1 or 2.
+    Frustum f;
+    const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+    const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 n(rows[i].x, rows[i].y, rows[i].z);
+        const float len = n.magnitude();
+        const float inv = len > 0 ? 1.0f / len : 0.0f;
+        f.planes_[size_t(i)].normal = n * inv;
+        f.planes_[size_t(i)].distance = rows[i].w * inv;
+    }
+    return f;
+}
+
+bool Frustum::Intersects(const Bounds& box) const {
+    for (const Plane& p : planes_) {
+        // The box's extent along the plane normal; outside when even its nearest corner is behind.
+        const float r = box.extents.x * std::fabs(p.normal.x) +
+                        box.extents.y * std::fabs(p.normal.y) +
+                        box.extents.z * std::fabs(p.normal.z);
+        if (p.GetDistanceToPoint(box.center) < -r) return false;
+    }
+    return true;
+}
+
+bool Frustum::Contains(const Vector3& point) const {
+    for (const Plane& p : planes_)
+        if (p.GetDistanceToPoint(point) < 0) return false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// NullDevice: a render back end without a GPU. It records the frame's views and draws (kept until
+// the next BeginFrame) so tests can check what the renderer drew and in which order.
+
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class NullDevice : public RenderDevice {
+public:
+    struct Record {
+        const Mesh* mesh;
+        int subMesh;
+        const Material* material;
+        const Renderer* renderer;
+        bool transparent;
+        int boneCount;
+        int view;  // index into views()
+        Matrix4x4 model;
+    };
+
+    NullDevice(int width, int height) : width_(width), height_(height) {}
+
+    const char* name() const override { return "null"; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void BeginFrame() override;
+    void BeginView(const ViewSetup& view) override;
+    void Draw(const DrawCall& call) override;
+    bool ReadPixels(Image& out, std::string& why) override;
+
+    const std::vector<ViewSetup>& views() const { return views_; }
+    const std::vector<Record>& draws() const { return draws_; }
+    int framesBegun() const { return frames_; }
+
+private:
+    int width_, height_;
+    int frames_ = 0;
+    std::vector<ViewSetup> views_;
+    std::vector<Record> draws_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// RenderRegistry: the enabled cameras, lights, renderers and particle systems, kept by the
+// components themselves (OnEnable adds, OnDisable removes), so the renderer and Camera::main() walk
+// short lists instead of the scene. Cameras and lights keep their enabling order ("the first
+// enabled camera"); renderers are unordered.
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+class ParticleSystem;
+
+class RenderRegistry {
+public:
+    static std::vector<Camera*>& cameras();
+    static std::vector<Light*>& lights();
+    static std::vector<Renderer*>& renderers();
+    static std::vector<ParticleSystem*>& particleSystems();
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        for (T* t : list)
+            if (t == item) return;
+        list.push_back(item);
+    }
+    /// Keeps the order of the others.
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == item) {
+                list.erase(list.begin() + std::ptrdiff_t(i));
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace engine

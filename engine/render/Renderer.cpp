@@ -1,0 +1,115 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+Renderer::~Renderer() {
+    RenderRegistry::Remove(RenderRegistry::renderers(), this);
+}
+
+Material* Renderer::sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0].get();
+}
+
+void Renderer::SetSharedMaterial(Material* m) {
+    if (sharedMaterials.empty())
+        sharedMaterials.emplace_back(m);
+    else
+        sharedMaterials[0] = m;
+    RetainInstances();
+}
+
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+    sharedMaterials = std::move(materials);
+    RetainInstances();
+}
+
+Material* Renderer::OwnInstance(size_t slot) {
+    if (sharedMaterials.size() <= slot) sharedMaterials.resize(slot + 1);
+    if (ownInstances_.size() <= slot) ownInstances_.resize(slot + 1, nullptr);
+    Material* current = sharedMaterials[slot].get();
+    if (current && current == ownInstances_[slot]) return current;
+    std::shared_ptr<Material> copy;
+    if (current) {
+        copy = Material::CopyOf(*current);
+    } else {
+        Material blank("Standard");
+        blank.SetName("Default-Material");
+        blank.SetColor("_Color", Color::white());
+        copy = Material::CopyOf(blank);
+    }
+    keptInstances_.push_back(copy);
+    ownInstances_[slot] = copy.get();
+    sharedMaterials[slot] = copy.get();
+    return copy.get();
+}
+
+Material* Renderer::material() {
+    return OwnInstance(0);
+}
+
+const std::vector<Ref<Material>>& Renderer::materials() {
+    const size_t n = sharedMaterials.empty() ? 1 : sharedMaterials.size();
+    for (size_t i = 0; i < n; ++i) OwnInstance(i);
+    return sharedMaterials;
+}
+
+Material* Renderer::MaterialFor(int subMesh) const {
+    if (sharedMaterials.empty()) return nullptr;
+    const size_t i = std::min(size_t(subMesh < 0 ? 0 : subMesh), sharedMaterials.size() - 1);
+    return sharedMaterials[i].get();
+}
+
+void Renderer::RetainInstances() {
+    for (const Ref<Material>& ref : sharedMaterials) {
+        Material* m = ref.get();
+        if (!m || !m->isInstance()) continue;
+        bool kept = false;
+        for (const auto& k : keptInstances_) kept = kept || k.get() == m;
+        if (!kept) keptInstances_.push_back(m->shared_from_this());
+    }
+}
+
+bool Renderer::IsVisibleFrom(const Camera& camera) const {
+    if (!isActiveAndEnabled() || !camera.isActiveAndEnabled() || !drawnMesh()) return false;
+    if ((camera.cullingMask & (1 << gameObject()->layer())) == 0) return false;
+    return Frustum::FromMatrix(camera.viewProjectionMatrix()).Intersects(bounds());
+}
+
+void Renderer::Awake() {
+    RetainInstances();
+}
+void Renderer::OnEnable() {
+    RenderRegistry::Add(RenderRegistry::renderers(), this);
+}
+void Renderer::OnDisable() {
+    RenderRegistry::Remove(RenderRegistry::renderers(), this);
+    visible_ = false;
+}
+
+void Renderer::Reflect(TypeBuilder<Renderer>& t) {
+    t.Field("sharedMaterials", &Renderer::sharedMaterials);
+    t.Field("castShadows", &Renderer::castShadows);
+    t.Field("receiveShadows", &Renderer::receiveShadows);
+    t.Property("isVisible", &Renderer::isVisible);
+}
+
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    // Arvo: the new extents are |M| (the upper 3x3 with absolute values) applied to the old ones.
+    Bounds out;
+    out.center = m.MultiplyPoint3x4(local.center);
+    const Vector3& e = local.extents;
+    for (int r = 0; r < 3; ++r) {
+        out.extents[r] =
+            std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Renderer: the base of everything drawn with materials (MeshRenderer, SkinnedMeshRenderer). It
+// holds one material per sub-mesh, shared with other renderers, and hands out per-renderer copies
+// on request:
+//   sharedMaterials / sharedMaterial()  the materials as assigned (writing a shared one changes
+//                                       every renderer that uses it);
+//   material() / materials()            this renderer's own instances, made on first use from the
+//                                       shared ones and put in their place: writing them changes
+//                                       this renderer only.
+// An instance lives as long as a renderer that made or copied it (Instantiate keeps the copy's
+// material working when the original goes away).
+//
+// isVisible() answers whether some enabled camera saw the renderer in the last rendered frame
+// (frustum and culling mask); IsVisibleFrom() asks a given camera now.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Mesh.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Camera;
+
+class Renderer : public Component {
+    ENGINE_TYPE(Renderer, Component)
+public:
+    Renderer() = default;
+    ~Renderer() override;
+
+    /// One material per sub-mesh (sub-meshes beyond the list reuse the last material).
+    std::vector<Ref<Material>> sharedMaterials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    Material* sharedMaterial() const;
+    /// Replaces slot 0 (adds it when the list is empty).
+    void SetSharedMaterial(Material* m);
+    void SetSharedMaterials(std::vector<Ref<Material>> materials);
+
+    /// This renderer's own copy of slot 0, made on first use (a white "Standard" material when the
+    /// slot is empty).
+    Material* material();
+    /// Assigns `m` to slot 0 as is (like SetSharedMaterial; it is the caller's material).
+    void SetMaterial(Material* m) { SetSharedMaterial(m); }
+    /// This renderer's own copies of every slot, made on first use.
+    const std::vector<Ref<Material>>& materials();
+
+    /// The material that draws sub-mesh `subMesh`, or null.
+    Material* MaterialFor(int subMesh) const;
+
+    /// Seen by some enabled camera in the last rendered frame.
+    bool isVisible() const { return visible_; }
+    /// True when the renderer is enabled, on an active object, in `camera`'s culling mask and its
+    /// bounds meet the camera's view volume.
+    bool IsVisibleFrom(const Camera& camera) const;
+
+    /// The mesh drawn (null draws nothing).
+    virtual const Mesh* drawnMesh() const = 0;
+    /// World-space box around what is drawn.
+    virtual Bounds bounds() const = 0;
+
+    static void Reflect(TypeBuilder<Renderer>& t);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    Material* OwnInstance(size_t slot);
+    void RetainInstances();
+
+    std::vector<std::shared_ptr<Material>> keptInstances_;
+    std::vector<const Material*> ownInstances_;  // per slot: the copy this renderer made
+    bool visible_ = false;
+};
+
+/// The world-space box around `local` moved by `m` (exact for the box's corners).
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m);
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const {
+    const Mesh* mesh = sharedMesh.get();
+    // Cover every bind pose, so vertices of bones the list lacks get the renderer's transform
+    // rather than whatever the shader's uniform array held.
+    const size_t poses = mesh ? mesh->bindposes().size() : 0;
+    const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
+    out.resize(n);
+    const Matrix4x4& self = transform()->localToWorldMatrix();
+    for (size_t i = 0; i < n; ++i) {
+        const Transform* bone = i < bones.size() ? bones[i].get() : nullptr;
+        if (!bone || !mesh || i >= mesh->bindposes().size()) {
+            out[i] = self;
+            continue;
+        }
+        out[i] = bone->localToWorldMatrix() * mesh->bindposes()[i];
+    }
+}
+
+void SkinnedMeshRenderer::RefreshBoneBounds() const {
+    const Mesh* mesh = sharedMesh.get();
+    if (mesh == boundsMesh_ && mesh && mesh->version() == boundsVersion_) return;
+    boundsMesh_ = mesh;
+    boundsVersion_ = mesh ? mesh->version() : 0;
+    boneBounds_.assign(kMaxBones + 1, Bounds());
+    boneUsed_.assign(kMaxBones + 1, false);
+    if (!mesh) return;
+    const auto& vertices = mesh->vertices();
+    const auto& weights = mesh->boneWeights();
+    auto add = [&](size_t slot, const Vector3& p) {
+        if (!boneUsed_[slot]) {
+            boneBounds_[slot] = Bounds(p, Vector3::zero());
+            boneUsed_[slot] = true;
+        } else {
+            boneBounds_[slot].Encapsulate(p);
+        }
+    };
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        bool weighted = false;
+        if (i < weights.size()) {
+            for (int k = 0; k < 4; ++k) {
+                const int b = weights[i].boneIndex[size_t(k)];
+                if (weights[i].weight[size_t(k)] <= 0 || b < 0) continue;
+                // Bones past the shader's limit leave the vertex to the renderer's transform.
+                add(b < kMaxBones ? size_t(b) : size_t(kMaxBones), vertices[i]);
+                weighted = true;
+            }
+        }
+        if (!weighted) add(kMaxBones, vertices[i]);
+    }
+}
+
+Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const {
+    RefreshBoneBounds();
+    Bounds out;
+    bool any = false;
+    auto join = [&](const Bounds& b) {
+        if (any) {
+            out.Encapsulate(b);
+        } else {
+            out = b;
+            any = true;
+        }
+    };
+    const Matrix4x4& self = transform()->localToWorldMatrix();
+    for (size_t i = 0; i < size_t(kMaxBones); ++i) {
+        if (!boneUsed_[i]) continue;
+        // A bone the renderer does not list moves its vertices with the renderer itself.
+        join(TransformBounds(boneBounds_[i], i < skin.size() ? skin[i] : self));
+    }
+    if (boneUsed_[size_t(kMaxBones)]) join(TransformBounds(boneBounds_[size_t(kMaxBones)], self));
+    if (!any) out = Bounds(transform()->position(), Vector3::zero());
+    return out;
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+    std::vector<Matrix4x4> skin;
+    ComputeSkinMatrices(skin);
+    return BoundsFor(skin);
+}
+
+void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
+    t.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
+    t.Field("bones", &SkinnedMeshRenderer::bones);
+    t.Field("rootBone", &SkinnedMeshRenderer::rootBone);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// SkinnedMeshRenderer: draws a mesh deformed by a skeleton on the GPU. Each vertex follows up to
+// four of `bones` by its bone weights; bone i moves it by bones[i].localToWorld *
+// mesh.bindposes()[i] (the bind pose takes mesh space into the bone's space at rest). At most
+// kMaxBones bones reach the shader (meshes must not weight vertices to bone indices beyond that).
+// Vertices weighted to a missing bone (a null entry, or an index past `bones`) follow the
+// renderer's own transform, as do vertices with no weights at all.
+
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SkinnedMeshRenderer : public Renderer {
+    ENGINE_TYPE(SkinnedMeshRenderer, Renderer)
+public:
+    static constexpr int kMaxBones = 64;
+
+    Ref<Mesh> sharedMesh;
+    std::vector<Ref<Transform>> bones;
+    /// The skeleton's root (informational for tools and the slicing kit; skinning uses `bones`).
+    Ref<Transform> rootBone;
+
+    const Mesh* drawnMesh() const override { return sharedMesh.get(); }
+    /// The boxes of each bone's vertices (in mesh space) moved by that bone's skin matrix, joined:
+    /// conservative, since a blended vertex lies between the places its bones would put it.
+    Bounds bounds() const override;
+
+    /// The current skin matrices, one per bone (up to kMaxBones), into `out` (resized, its
+    /// capacity reused).
+    void ComputeSkinMatrices(std::vector<Matrix4x4>& out) const;
+    /// The box around the mesh moved by the given skin matrices.
+    Bounds BoundsFor(const std::vector<Matrix4x4>& skin) const;
+
+    static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
+
+private:
+    void RefreshBoneBounds() const;
+
+    // Per bone, the mesh-space box of the vertices it moves; the last entry holds the unweighted
+    // ones. Rebuilt when the mesh or its version changes.
+    mutable std::vector<Bounds> boneBounds_;
+    mutable std::vector<bool> boneUsed_;
+    mutable const Mesh* boundsMesh_ = nullptr;
+    mutable std::uint64_t boundsVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+// Culling, visibility and draw order, on the null back end (what was asked to be drawn).
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Light.h"
+#include "engine/render/NullDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/engine/render/RenderFixtures.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+using render_test::Colored;
+using render_test::Cube;
+
+class Culling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto device = std::make_unique<engine::NullDevice>(100, 100);
+        device_ = device.get();
+        system_ = &engine_->AddSystem<engine::RenderSystem>(std::move(device));
+        camera_ = engine_.MainCamera();
+        opaque_ = engine_.Keep(Colored("Standard", Color::white()));
+    }
+    std::vector<std::string> DrawnNames() const {
+        std::vector<std::string> names;
+        for (const auto& d : device_->draws())
+            if (d.renderer) names.push_back(d.renderer->objectName());
+        return names;
+    }
+
+    render_test::RenderEngine engine_;
+    engine::NullDevice* device_ = nullptr;
+    engine::RenderSystem* system_ = nullptr;
+    engine::Camera* camera_ = nullptr;
+    engine::Material* opaque_ = nullptr;
+};
+
+TEST_F(Culling, OnlyWhatSomeCameraSeesIsDrawnAndVisible) {
+    struct Case {
+        const char* name;
+        Vector3 position;
+        int layer;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"Ahead", {0, 0, 5}, 0, true},
+        {"Behind", {0, 0, -5}, 0, false},
+        {"FarLeft", {-50, 0, 5}, 0, false},
+        {"BeyondFarPlane", {0, 0, 2000}, 0, false},
+        {"StraddlingTheEdge", {3.4f, 0, 5}, 0, true},  // centre outside, box reaching in
+        {"MaskedLayer", {0, 1, 5}, 3, false},
+    };
+    camera_->fieldOfView = 60;  // half-width at distance 5 is about 2.9
+    camera_->cullingMask = ~(1 << 3);
+    std::vector<engine::MeshRenderer*> renderers;
+    for (const Case& c : cases) {
+        renderers.push_back(engine_.Object(c.name, Cube(), opaque_, c.position));
+        renderers.back()->gameObject()->SetLayer(c.layer);
+    }
+    engine_->Tick();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(renderers[i]->isVisible(), cases[i].seen) << cases[i].name;
+        EXPECT_EQ(renderers[i]->IsVisibleFrom(*camera_), cases[i].seen) << cases[i].name;
+    }
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"Ahead", "StraddlingTheEdge"}));
+
+    // A second camera looking back sees the one behind; the first still does not.
+    engine::GameObject* back = engine::GameObject::Create("Rear Camera");
+    back->transform()->SetForward(Vector3(0, 0, -1));
+    back->AddComponent<engine::Camera>();
+    engine_->Tick();
+    EXPECT_TRUE(renderers[1]->isVisible());
+    EXPECT_FALSE(renderers[1]->IsVisibleFrom(*camera_));
+    EXPECT_EQ(system_->stats().cameras, 2);
+}
+
+TEST_F(Culling, DisabledRenderersAndObjectsAreNeitherDrawnNorVisible) {
+    engine::MeshRenderer* r = engine_.Object("Ahead", Cube(), opaque_, Vector3(0, 0, 5));
+    engine_->Tick();
+    ASSERT_TRUE(r->isVisible());
+    r->SetEnabled(false);
+    engine_->Tick();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_TRUE(device_->draws().empty());
+    r->SetEnabled(true);
+    r->gameObject()->SetActive(false);
+    engine_->Tick();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_FALSE(r->IsVisibleFrom(*camera_));
+    // With no camera at all nothing is seen.
+    r->gameObject()->SetActive(true);
+    camera_->SetEnabled(false);
+    engine_->Tick();
+    EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(Culling, OpaqueNearToFarThenTransparentFarToNear) {
+    auto* glass = engine_.Keep(Colored("Standard", Color(1, 1, 1, 0.5f)));
+    engine_.Object("NearGlass", Cube(), glass, Vector3(0, 0, 3));
+    engine_.Object("FarGlass", Cube(), glass, Vector3(0, 0, 9));
+    engine_.Object("MidGlass", Cube(), glass, Vector3(0, 0, 6));
+    engine_.Object("FarWall", Cube(), opaque_, Vector3(1, 0, 10));
+    engine_.Object("NearWall", Cube(), opaque_, Vector3(-1, 0, 4));
+    engine::MeshRenderer* wall = engine_.Object("MidWall", Cube(), opaque_, Vector3(0, 1, 7));
+    engine_->Tick();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"NearWall", "MidWall", "FarWall", "FarGlass",
+                                                      "MidGlass", "NearGlass"}));
+    for (const auto& d : device_->draws())
+        EXPECT_EQ(d.transparent, d.renderer->objectName().find("Glass") != std::string::npos);
+
+    // Fading one wall through its own material moves it alone into the transparent pass.
+    wall->material()->SetColor("_Color", Color(1, 1, 1, 0.2f));
+    engine_->Tick();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"NearWall", "FarWall", "FarGlass", "MidWall",
+                                                      "MidGlass", "NearGlass"}));
+}
+
+TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
+    auto floor = Cube();
+    engine::MeshRenderer* ground =
+        engine_.Object("Floor", std::move(floor), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5
+    ground->castShadows = false;
+    engine_.Object("Crate", Cube(), opaque_, Vector3(0, -1, 6));    // resting on it
+    engine_.Object("Balloon", Cube(), opaque_, Vector3(30, 5, 6));  // nothing below
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine_->Tick();
+    ASSERT_EQ(system_->stats().shadows, 1);
+    const engine::NullDevice::Record* blob = nullptr;
+    for (const auto& d : device_->draws())
+        if (!d.renderer) blob = &d;
+    ASSERT_NE(blob, nullptr);
+    EXPECT_TRUE(blob->transparent);
+    EXPECT_NEAR(blob->model.GetPosition().y, -1.49f, 0.001f);
+    EXPECT_NEAR(blob->model.GetPosition().x, 0, 0.001f);
+
+    sun->GetComponent<engine::Light>()->shadows = engine::LightShadows::None;
+    engine_->Tick();
+    EXPECT_EQ(system_->stats().shadows, 0);
+}
+
+}  // namespace
