@@ -1,6 +1,8 @@
 #include "app/GameModules.h"
 
 #include "databank/DataBankModule.h"
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -13,6 +15,8 @@ namespace crewfall {
 
 void RegisterGameModules() {
     // Each module of the game adds its registration call here as it is written.
+    engine::RegisterAnimModule();
+    engine::RegisterAnimationModule();
     engine::RegisterAudioModule();
     engine::RegisterPhysicsModule();
     engine::RegisterNavModule();

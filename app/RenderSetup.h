@@ -32,6 +32,11 @@ struct RenderOptions {
 /// Throws std::runtime_error when a screenshot is asked for and offscreen rendering cannot start.
 engine::RenderSystem& InstallRenderer(engine::Engine& engine, const RenderOptions& options);
 
+/// Models loaded from now on get renderers: a MeshFilter and MeshRenderer, or a SkinnedMeshRenderer
+/// bound to the model's bones, with one Standard material per sub-mesh in the file's colour.
+/// InstallRenderer calls it; tools and tests that load models without a renderer may call it alone.
+void InstallModelRenderers();
+
 /// Writes the last rendered frame as PNG. False, with `why` filled, when there is no renderer, the
 /// back end keeps no pixels, or the file cannot be written.
 bool WriteScreenshot(engine::Engine& engine, const std::string& file, std::string& why);

@@ -59,12 +59,13 @@ Engine::~Engine() {
     } catch (const std::exception& e) {
         Log::Error("shutting down the scenes failed: {}", e.what());
     }
-    // What is left are prefab templates: no lifecycle calls were ever made on them.
-    while (!objects_.empty()) {
-        GameObject& go = *objects_.back();
-        if (go.transform()->parent()) go.transform()->AttachTo(nullptr, -1);
-        DeleteObject(go);
+    // What is left are prefab templates: no lifecycle calls were ever made on them. Their order in
+    // the list says nothing about parents and children, so the links go first.
+    for (auto& go : objects_) {
+        go->transform_->parent_ = nullptr;
+        go->transform_->children_.clear();
     }
+    while (!objects_.empty()) DeleteObject(*objects_.back());
     assets_->UnloadAll();
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();

@@ -17,8 +17,13 @@ json ObjectWriter::Write(const GameObject& root) {
 }
 
 void ObjectWriter::AssignIds(const GameObject& go) {
-    ids_[&go] = "#" + std::to_string(ids_.size());
-    for (const auto& c : go.components()) ids_[c.get()] = "#" + std::to_string(ids_.size());
+    const std::string id = "#" + std::to_string(ids_.size());
+    ids_[&go] = id;
+    // The Transform is written as the object's placement, not as a component of its own: a
+    // reference to it names the object, which the loader turns back into its Transform.
+    ids_[go.transform()] = id;
+    for (size_t i = 1; i < go.components().size(); ++i)
+        ids_[go.components()[i].get()] = "#" + std::to_string(ids_.size());
     for (Transform* child : go.transform()->children()) AssignIds(*child->gameObject());
 }
 

@@ -52,11 +52,13 @@ public:
     int runtimeOnly = 0;  // not serialised: copies start at the default
     engine::Ref<engine::GameObject> target;
     engine::Ref<Probe> probe;
+    engine::Ref<engine::Transform> anchor;
     static void Reflect(engine::TypeBuilder<Holder>& t) {
         t.Field("speed", &Holder::speed);
         t.Field("runtimeOnly", &Holder::runtimeOnly, engine::FieldFlags::Public);
         t.Field("target", &Holder::target);
         t.Field("probe", &Holder::probe);
+        t.Field("anchor", &Holder::anchor);
     }
 };
 

@@ -24,6 +24,7 @@ TEST_F(Objects, CopiesTakeSerialisedFieldsAndRemapInnerReferences) {
     holder->runtimeOnly = 42;
     holder->probe = probe;
     holder->target = outside;
+    holder->anchor = child->transform();
 
     GameObject* copy = engine::Instantiate(*root);
     auto* copied = copy->GetComponent<Holder>();
@@ -34,6 +35,7 @@ TEST_F(Objects, CopiesTakeSerialisedFieldsAndRemapInnerReferences) {
     EXPECT_NE(copied->probe.get(), probe);  // the copy's own child
     EXPECT_EQ(copied->probe->gameObject()->transform()->parent(), copy->transform());
     EXPECT_EQ(copied->target.get(), outside);  // outside the tree: shared
+    EXPECT_EQ(copied->anchor.get(), copied->probe->transform());  // a transform inside: the copy's
 
     Holder* viaComponent = engine::Instantiate(*holder);
     EXPECT_EQ(viaComponent->gameObject()->name(), "Root(Clone)");

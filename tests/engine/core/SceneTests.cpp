@@ -101,6 +101,17 @@ TEST_F(Scenes, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_TRUE(prefab->root()->isTemplate());
 }
 
+TEST_F(Scenes, ShutdownFreesTemplatesBuiltAfterSceneObjects) {
+    WriteContent("prefabs/Tree.prefab.json",
+                 {{"objects", {{{"name", "Trunk"}, {"children", {{{"name", "Branch"}, {"children", {{{"name", "Leaf"}}}}}}}}}}});
+    auto& e = Start();
+    GameObject::Create("Before");
+    e.assets().Load<engine::Prefab>("prefabs/Tree.prefab.json")->root();
+    GameObject::Create("After");
+    Stop();  // templates sit anywhere in the object list; nothing may be used after it is freed
+    SUCCEED();
+}
+
 TEST_F(Scenes, LoadsHappenAtTheEndOfTheFrameAndSparePersistentObjects) {
     WriteScene({{"objects", {{{"name", "Level"}, {"components", {{{"type", "Probe"}}}}}}}});
     auto& e = Start();

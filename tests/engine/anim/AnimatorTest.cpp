@@ -1,0 +1,312 @@
+// The Animator running a controller on the test rig: playing states, blends, transitions,
+// parameters by name and id, root motion, the frame loop, and content and call errors.
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/reflect/ContentError.h"
+#include "tests/engine/anim/AnimationFixtures.h"
+
+namespace anim_test {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+// The spine's turn about +y in degrees (the rig turns it about that axis only).
+float SpineYaw(engine::Transform& spine) {
+    return Quaternion::Angle(spine.localRotation(), Quaternion::identity()) *
+           (spine.localRotation().y > 0 ? 1.0f : -1.0f);
+}
+
+TEST_F(AnimationTest, StatePlayedByNameAtANormalisedTimeLandsThere) {
+    engine::Animator& a = Character();
+    engine::Transform& hips = Bone(a, "Armature/Hips");
+    engine::Transform& spine = Bone(a, "Armature/Hips/Spine");
+    a.Play("Walk", 0, 0.25f);
+    a.Update(0);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Walk"));
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).length, 1.0f);
+    EXPECT_EQ(hips.localPosition(), Vector3(0, 1, 0.5f));
+    EXPECT_NEAR(SpineYaw(spine), -22.5f, 0.05f);
+
+    // Time runs on and loops; layer -1 finds the layer that holds the state.
+    a.Update(1.0f);
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).normalizedTime, 1.25f);
+    EXPECT_EQ(hips.localPosition(), Vector3(0, 1, 0.5f));
+    a.Play(engine::Animator::StringToHash("Idle"), -1, 0);
+    a.Update(0);
+    EXPECT_EQ(hips.localPosition(), Vector3(0, 1, 0));
+    EXPECT_EQ(spine.localRotation(), Quaternion::identity());
+}
+
+TEST_F(AnimationTest, PlayWithoutATimeRestartsOnlyAnotherState) {
+    engine::Animator& a = Character();
+    a.Play("Walk", 0, 0);
+    a.Update(0.5f);
+    a.Play("Walk");  // already playing: goes on
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).normalizedTime, 0.5f);
+    a.Play("Walk", 0, 0);  // an explicit time restarts it
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).normalizedTime, 0.0f);
+    a.Play("Idle");
+    a.Update(0.25f);
+    a.Play("Walk");
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).normalizedTime, 0.0f);
+}
+
+TEST_F(AnimationTest, BlendTreeBlendsByItsFloat) {
+    engine::Animator& a = Character();
+    engine::Transform& spine = Bone(a, "Armature/Hips/Spine");
+    a.Play("WalkTree", 0, 0);
+    const int velocity = engine::Animator::StringToHash("Velocity");
+    // Weights follow the float linearly between thresholds; rotations blend normalised-linearly.
+    const Quaternion lean = Quaternion::Euler(0, -90, 0);
+    struct Case {
+        float value;
+        float leanWeight;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{0.5f, 0.5f}, Case{0.25f, 0.25f}, Case{1, 1}, Case{3, 1}, Case{-1, 0}}) {
+        a.SetFloat(velocity, c.value);
+        a.Update(0.1f);
+        const Quaternion expected = Quaternion::Lerp(Quaternion::identity(), lean, c.leanWeight);
+        EXPECT_LT(Quaternion::Angle(spine.localRotation(), expected), 0.05f)
+            << "Velocity " << c.value;
+    }
+    EXPECT_FLOAT_EQ(a.GetFloat("Velocity"), -1.0f);
+}
+
+TEST_F(AnimationTest, TriggerTransitionFiresOnceAndExitTimeReturns) {
+    engine::Animator& a = Character();
+    a.Update(0.1f);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Idle"));  // the default state
+    a.SetTrigger("Attack");
+    a.Update(0.1f);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Stab"));
+    EXPECT_FALSE(a.GetBool("Attack"));  // consumed by the transition
+    a.Update(0.3f);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Stab"));
+    a.Update(0.3f);  // past the exit time (the end of the 0.5 s clip)
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Idle"));
+    a.Update(0.6f);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Idle"));
+
+    // A trigger reset before it is used does nothing.
+    a.SetTrigger("Attack");
+    a.ResetTrigger("Attack");
+    a.Update(0.1f);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimationTest, BoolTransitionCrossFadesOverItsDuration) {
+    engine::Animator& a = Character();
+    engine::Transform& spine = Bone(a, "Armature/Hips/Spine");
+    a.SetBool("Working", true);
+    a.Update(0);
+    EXPECT_TRUE(a.IsInTransition(0));
+    EXPECT_TRUE(a.GetNextStateInfo(0).IsName("Work"));
+    a.Update(0.25f);  // halfway through the 0.5 s fade from Idle (0°) to Work (-90°)
+    EXPECT_NEAR(SpineYaw(spine), -45, 0.05f);
+    a.Update(0.25f);
+    EXPECT_FALSE(a.IsInTransition(0));
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Work"));
+    EXPECT_NEAR(SpineYaw(spine), -90, 0.05f);
+
+    a.CrossFade("Idle", 0.5f);  // the same fade, asked for by code
+    a.Update(0.25f);
+    EXPECT_TRUE(a.GetNextStateInfo(0).IsName("Idle"));
+    EXPECT_NEAR(SpineYaw(spine), -45, 0.05f);
+}
+
+TEST_F(AnimationTest, UpperLayerOverridesOnlyItsBonesByItsWeight) {
+    engine::Animator& a = Character();
+    engine::Transform& hips = Bone(a, "Armature/Hips");
+    engine::Transform& spine = Bone(a, "Armature/Hips/Spine");
+    ASSERT_EQ(a.layerCount(), 2);
+    EXPECT_EQ(a.GetLayerIndex("Upper"), 1);
+    a.Play("Walk", 0, 0.5f);
+    a.Update(0);  // the upper layer's empty state leaves the base pose
+    EXPECT_NEAR(SpineYaw(spine), -45, 0.05f);
+    a.Play("Surprised");  // only the upper layer has it
+    EXPECT_TRUE(a.GetCurrentStateInfo(1).IsName("Surprised"));
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Walk"));
+    a.Update(0);
+    EXPECT_NEAR(SpineYaw(spine), -90, 0.05f);
+    EXPECT_EQ(hips.localPosition(), Vector3(0, 1, 1));  // not animated above: the walk's
+    a.SetLayerWeight(1, 0.5f);
+    a.Update(0);
+    EXPECT_NEAR(SpineYaw(spine), -67.5f, 0.05f);
+}
+
+TEST_F(AnimationTest, ParametersByNameAndByIdAreTheSame) {
+    engine::Animator& a = Character();
+    EXPECT_EQ(a.GetInteger("Mood"), 2);  // the declared default
+    a.SetInteger(engine::Animator::StringToHash("Mood"), 5);
+    EXPECT_EQ(a.GetInteger("Mood"), 5);
+    a.SetBool("Working", true);
+    EXPECT_TRUE(a.GetBool(engine::Animator::StringToHash("Working")));
+    a.SetFloat("Velocity", 0.6f);
+    EXPECT_FLOAT_EQ(a.GetFloat(engine::Animator::StringToHash("Velocity")), 0.6f);
+    EXPECT_NE(engine::Animator::StringToHash("Velocity"),
+              engine::Animator::StringToHash("velocity"));
+}
+
+TEST_F(AnimationTest, RootMotionGivesVelocityAndMovesTheObjectWhenApplied) {
+    engine::Animator& a = Character();
+    engine::Transform& hips = Bone(a, "Armature/Hips");
+    a.transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x
+    a.Play("Walk", 0, 0);
+    a.Update(0.5f);
+    // The clip walks 2 units per second along the model's forward, here world +x.
+    EXPECT_EQ(a.velocity(), Vector3(2, 0, 0));
+    EXPECT_EQ(a.angularVelocity(), Vector3::zero());
+    EXPECT_EQ(a.transform()->position(), Vector3::zero());  // not applied: the bone travels
+    EXPECT_EQ(hips.localPosition(), Vector3(0, 1, 1));
+
+    a.applyRootMotion = true;
+    a.Update(0.25f);
+    EXPECT_EQ(a.transform()->position(), Vector3(0.5f, 0, 0));
+    EXPECT_EQ(hips.localPosition(), Vector3(0, 1, 0));  // pinned at its start
+
+    a.Play("Turn", 0, 0);
+    a.Update(0.5f);
+    EXPECT_NEAR(a.angularVelocity().y, -engine::Mathf::PI / 2, 1e-3f);
+    EXPECT_NEAR(a.transform()->eulerAngles().y, 45, 0.05f);
+
+    a.Play("Idle", 0, 0);
+    a.Update(0.5f);
+    EXPECT_EQ(a.velocity(), Vector3::zero());  // no root motion in the clip: exactly zero
+    EXPECT_EQ(a.angularVelocity(), Vector3::zero());
+}
+
+TEST_F(AnimationTest, AnimatorAboveAnInstancedModelFindsItsBones) {
+    // A character object whose model is a child, as prefabs that add components nest it. The
+    // template is built first: engine shutdown currently fails on templates whose objects were
+    // moved in its object list by deletions of objects made before them (a core fault).
+    engine::GameObject& modelTemplate = *Model().root();
+    engine::GameObject* character = engine::GameObject::Create("Victim");
+    engine::GameObject* model = engine::Instantiate(modelTemplate, character->transform(), false);
+    auto* a = character->AddComponent<engine::Animator>();
+    a->controller = &Controller();
+    a->applyRootMotion = true;
+    a->Play("Walk", 0, 0);
+    a->Update(0.5f);
+    EXPECT_EQ(model->transform()->Find("Armature/Hips")->localPosition(), Vector3(0, 1, 0));
+    EXPECT_NEAR(SpineYaw(*model->transform()->Find("Armature/Hips/Spine")), -45, 0.05f);
+    EXPECT_EQ(character->transform()->position(), Vector3(0, 0, 1));  // the character walks
+}
+
+TEST_F(AnimationTest, FrameLoopEvaluatesEnabledAnimatorsOnly) {
+    engine::Animator& a = Character();
+    engine::Transform& hips = Bone(a, "Armature/Hips");
+    a.Play("Walk", 0, 0);
+    engine_->RunFrames(15);  // a quarter of a second
+    EXPECT_NEAR(a.GetCurrentStateInfo(0).normalizedTime, 0.25f, 1e-4f);
+    EXPECT_NEAR(hips.localPosition().z, 0.5f, 1e-3f);
+
+    a.SetEnabled(false);  // keeps its state and leaves the pose alone
+    engine_->RunFrames(15);
+    EXPECT_NEAR(a.GetCurrentStateInfo(0).normalizedTime, 0.25f, 1e-4f);
+    EXPECT_NEAR(hips.localPosition().z, 0.5f, 1e-3f);
+
+    a.SetEnabled(true);
+    a.speed = 2;
+    engine_->RunFrames(15);
+    EXPECT_NEAR(a.GetCurrentStateInfo(0).normalizedTime, 0.75f, 1e-4f);
+    engine::Destroy(a.gameObject());
+    engine_->Tick();
+    EXPECT_EQ(engine_->GetSystem<engine::AnimationSystem>()->count(), 0u);
+}
+
+TEST_F(AnimationTest, ControllerContentErrorsNameTheProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* path;
+        const char* message;
+    };
+    auto base = [](nlohmann::json& d) -> nlohmann::json& { return d["layers"][0]; };
+    const std::vector<Case> cases = {
+        {"missing clip", [&](nlohmann::json& d) { base(d)["states"][0]["clip"] = "Dance"; },
+         "/layers/0/states/0/clip", "has no clip \"Dance\" (it has \"Walk\", \"Idle\""},
+        {"missing model",
+         [&](nlohmann::json& d) { base(d)["states"][0]["clip"] = "models/None.gltf#Idle"; },
+         "/layers/0/states/0/clip", "cannot be loaded"},
+        {"transition to a state that does not exist",
+         [&](nlohmann::json& d) { base(d)["transitions"][1]["to"] = "Nowhere"; },
+         "/layers/0/transitions/1/to", "has no state \"Nowhere\""},
+        {"default state that does not exist",
+         [&](nlohmann::json& d) { base(d)["defaultState"] = "Sleep"; }, "/layers/0/defaultState",
+         "has no state \"Sleep\""},
+        {"undeclared parameter",
+         [&](nlohmann::json& d) {
+             base(d)["transitions"][0]["conditions"][0]["parameter"] = "Speed";
+         },
+         "/layers/0/transitions/0/conditions/0/parameter", "no parameter \"Speed\""},
+        {"blend over a bool",
+         [&](nlohmann::json& d) { base(d)["states"][3]["blend"]["parameter"] = "Working"; },
+         "/layers/0/states/3/blend/parameter", "a blend follows a float parameter"},
+        {"comparison on a bool",
+         [&](nlohmann::json& d) { base(d)["transitions"][2]["conditions"][0]["mode"] = "greater"; },
+         "/layers/0/transitions/2/conditions/0/mode", "does not apply"},
+        {"transition that could never fire",
+         [&](nlohmann::json& d) { base(d)["transitions"][1].erase("exitTime"); },
+         "/layers/0/transitions/1", "needs conditions, an exit time, or both"},
+        {"unknown key", [&](nlohmann::json& d) { base(d)["states"][1]["clips"] = "Walk"; },
+         "/layers/0/states/1/clips", "unknown key \"clips\""},
+        {"parameter declared twice",
+         [&](nlohmann::json& d) {
+             d["parameters"].push_back({{"name", "Velocity"}});
+         },
+         "/parameters/4", "declared twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json doc = RigController();
+        c.breakIt(doc);
+        try {
+            engine::AnimatorController::FromJson(doc, "anims/Broken.controller.json");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(e.file(), "anims/Broken.controller.json");
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_NE(e.problem().find(c.message), std::string::npos) << e.what();
+        }
+    }
+    engine::test::WriteBytes(content_.path() / "anims/Bad.controller.json", "{\"layers\": [");
+    try {
+        engine_->assets().Load("anims/Bad.controller.json");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(e.file(), "anims/Bad.controller.json");
+        EXPECT_NE(e.problem().find("not valid JSON"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(AnimationTest, WrongNamesAtRunTimeAreLoggedAndChangeNothing) {
+    engine::Animator& a = Character();
+    a.Play("Walk", 0, 0.5f);
+    engine::Log::ClearHistory();
+    a.Play("Fly");
+    a.Play("Walk", 3);
+    a.SetFloat("Speed", 1);
+    a.SetFloat("Working", 1);  // a bool
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0);
+    const auto log = engine::Log::CopyHistory();
+    ASSERT_EQ(log.size(), 5u);
+    auto has = [&](size_t i, const char* text) {
+        return log[i].level == engine::LogLevel::Error &&
+               log[i].message.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(has(0, "no state \"Fly\"")) << log[0].message;
+    EXPECT_TRUE(has(1, "no layer 3")) << log[1].message;
+    EXPECT_TRUE(has(2, "no parameter \"Speed\"")) << log[2].message;
+    EXPECT_TRUE(has(3, "is a bool, not a float")) << log[3].message;
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Walk"));
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).normalizedTime, 0.5f);
+}
+
+}  // namespace
+}  // namespace anim_test
