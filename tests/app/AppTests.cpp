@@ -44,7 +44,7 @@ TEST_F(App, HeadlessRunWritesTheHierarchyAndTheEvents) {
     EXPECT_EQ(s["frame"], 120);
     std::vector<std::string> paths;
     for (const auto& o : s["objects"]) paths.push_back(o["path"]);
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "Level/Floor"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "Crowd/Red"), paths.end());
     const auto& first = s["objects"][0];
     for (const char* key : {"name", "active", "activeInHierarchy", "tag", "layer", "position",
                             "rotation", "localScale", "components"})
@@ -53,6 +53,21 @@ TEST_F(App, HeadlessRunWritesTheHierarchyAndTheEvents) {
     nlohmann::json line = nlohmann::json::parse(lines.substr(0, lines.find('\n')));
     EXPECT_EQ(line["type"], "scene_loaded");
     EXPECT_EQ(line["index"], 0);
+}
+
+TEST_F(App, AScreenshotRunWritesThePngOfTheLastFrame) {
+    const auto shot = dir.path() / "shot.png";
+    Result r = RunGame("--screenshot " + shot.string() + " --size 108x192 --frames 3" + data());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string png = engine::test::ReadBytes(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 108u);  // IHDR width and height
+    EXPECT_EQ(be32(20), 192u);
 }
 
 TEST_F(App, BrokenContentExitsWithOneMessageNamingFileAndField) {

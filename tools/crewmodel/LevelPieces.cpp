@@ -40,7 +40,8 @@ int AddNode(GltfBuilder& out, const std::string& name, int mesh) {
 }  // namespace
 
 const std::vector<std::string>& LevelPieces::PieceNames() {
-    static const std::vector<std::string> names = {"FloorTile", "Wall", "ComputerStation", "Vent"};
+    static const std::vector<std::string> names = {"FloorTile", "Wall", "ComputerStation", "Vent",
+                                                   "ViewFan"};
     return names;
 }
 
@@ -67,6 +68,9 @@ void LevelPieces::Build(GltfBuilder& out) {
     const int frameMat = out.AddMaterial("VentFrame", ventFrame, 0.6, 0.4);
     const int holeMat = out.AddMaterial("VentHole", ventHole, 0.0, 1.0);
     const int doorMat = out.AddMaterial("VentDoor", ventDoor, 0.6, 0.4);
+    const double fanColour[4] = {1.0, 0.92, 0.3, 0.45};
+    const int fanMat = out.AddMaterial("ViewFan", fanColour, 0.0, 1.0);
+    m.materials[size_t(fanMat)].alphaMode = "BLEND";
 
     std::vector<int> roots;
     {
@@ -110,6 +114,14 @@ void LevelPieces::Build(GltfBuilder& out) {
         const int doorNode = AddNode(out, "VentDoor", AddMesh(out, "VentDoor", door, {doorMat}));
         m.nodes[size_t(doorNode)].translation = {0, 0.01, -0.42};
         m.nodes[size_t(vent)].children.push_back(doorNode);
+    }
+
+    {
+        // A see-through floor fan, as a victim's sight is drawn: 90 degrees, 1 m, just above the
+        // floor.
+        MeshBuilder fan(1);
+        fan.AddFan(0, 1.0f, 90.0f, 24, 0.02f);
+        roots.push_back(AddNode(out, "ViewFan", AddMesh(out, "ViewFan", fan, {fanMat})));
     }
 
     tinygltf::Scene scene;

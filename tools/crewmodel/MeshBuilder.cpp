@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 #include "engine/math/Vector2.h"
 #include "tools/crewmodel/GltfBuilder.h"
 
@@ -160,6 +162,24 @@ void MeshBuilder::AddBox(int slot, const Vector3& min, const Vector3& max, const
             AddTriangle(slot, first, first + 2, first + 3, centre);
         }
     }
+}
+
+void MeshBuilder::AddFan(int slot, float radius, float angle, int segments, float y) {
+    normals_.resize(positions_.size(), Vector3::zero());
+    const std::uint32_t centreIndex = std::uint32_t(positions_.size());
+    positions_.push_back(Vector3(0, y, 0));
+    normals_.push_back(Vector3::up());
+    weights_.push_back(SkinWeights::Rigid(0));
+    for (int i = 0; i <= segments; ++i) {
+        const float a = (-angle / 2 + angle * float(i) / float(segments)) * engine::Mathf::Deg2Rad;
+        positions_.push_back(Vector3(radius * std::sin(a), y, radius * std::cos(a)));
+        normals_.push_back(Vector3::up());
+        weights_.push_back(SkinWeights::Rigid(0));
+    }
+    // Faces turned away from a point below: they face up.
+    const Vector3 below(0, y - 1, 0);
+    for (int i = 0; i < segments; ++i)
+        AddTriangle(slot, centreIndex, centreIndex + 1 + i, centreIndex + 2 + i, below);
 }
 
 void MeshBuilder::Quantize() {

@@ -57,6 +57,10 @@ public:
     void AddBox(int slot, const engine::Vector3& min, const engine::Vector3& max,
                 const Placement& at = {}, const SkinWeights& weights = SkinWeights::Rigid(0));
 
+    /// A flat fan facing up at height `y`: a circle sector of `radius` opening `angle` degrees
+    /// about +z (the floor drawing of a vision cone), in `segments` slices.
+    void AddFan(int slot, float radius, float angle, int segments, float y);
+
     const std::vector<engine::Vector3>& positions() const { return positions_; }
     const std::vector<engine::Vector3>& normals() const { return normals_; }
     const std::vector<SkinWeights>& weights() const { return weights_; }
