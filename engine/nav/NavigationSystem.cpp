@@ -177,25 +177,34 @@ void NavigationSystem::Withdraw(const NavMeshSurface& owner) {
     std::erase_if(instances_, [inst](const auto& p) { return p.get() == inst; });
 }
 
-bool NavigationSystem::SamplePosition(const Vector3& position, float maxDistance,
-                                      Vector3& hit) const {
-    float p[3], ext[3] = {maxDistance, maxDistance, maxDistance}, best[3] = {0, 0, 0};
+NavMeshInstance* NavigationSystem::Nearest(const Vector3& position, const float extents[3],
+                                           bool needsCrowd, float nearest[3]) const {
+    float p[3];
     ToFloats(position, p);
+    NavMeshInstance* found = nullptr;
     float bestDist = std::numeric_limits<float>::infinity();
     for (const auto& inst : instances_) {
-        if (!inst->query) continue;
+        if (!inst->query || (needsCrowd && !inst->crowd)) continue;
         dtPolyRef ref = 0;
-        float nearest[3];
-        if (dtStatusFailed(inst->query->findNearestPoly(p, ext, filter_.get(), &ref, nearest)) ||
+        float point[3];
+        if (dtStatusFailed(inst->query->findNearestPoly(p, extents, filter_.get(), &ref, point)) ||
             !ref)
             continue;
-        const float d = dtVdistSqr(p, nearest);
+        const float d = dtVdistSqr(p, point);
         if (d < bestDist) {
             bestDist = d;
-            dtVcopy(best, nearest);
+            dtVcopy(nearest, point);
+            found = inst.get();
         }
     }
-    if (!std::isfinite(bestDist)) return false;
+    return found;
+}
+
+bool NavigationSystem::SamplePosition(const Vector3& position, float maxDistance,
+                                      Vector3& hit) const {
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    float best[3] = {0, 0, 0};
+    if (!Nearest(position, ext, false, best)) return false;
     hit = FromFloats(best);
     return true;
 }
@@ -213,24 +222,9 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 }
 
 bool NavigationSystem::Place(NavMeshAgent& agent, const Vector3& position) {
-    float p[3], ext[3] = {kPlaceHorizontal, kPlaceVertical, kPlaceHorizontal}, best[3] = {0, 0, 0};
-    ToFloats(position, p);
-    NavMeshInstance* target = nullptr;
-    float bestDist = std::numeric_limits<float>::infinity();
-    for (const auto& inst : instances_) {
-        if (!inst->crowd) continue;
-        dtPolyRef ref = 0;
-        float nearest[3];
-        if (dtStatusFailed(inst->query->findNearestPoly(p, ext, filter_.get(), &ref, nearest)) ||
-            !ref)
-            continue;
-        const float d = dtVdistSqr(p, nearest);
-        if (d < bestDist) {
-            bestDist = d;
-            dtVcopy(best, nearest);
-            target = inst.get();
-        }
-    }
+    const float ext[3] = {kPlaceHorizontal, kPlaceVertical, kPlaceHorizontal};
+    float best[3] = {0, 0, 0};
+    NavMeshInstance* target = Nearest(position, ext, true, best);
     if (!target) {
         agent.placeTried_ = true;
         agent.lastPlaceTry_ = position;

@@ -79,6 +79,11 @@ public:
     float RemainingDistance(const NavMeshAgent& agent);
 
 private:
+    /// The mesh with the walkable point nearest to `position` within `extents` (only meshes with a
+    /// crowd when `needsCrowd`), and that point; null when none is near.
+    NavMeshInstance* Nearest(const Vector3& position, const float extents[3], bool needsCrowd,
+                             float nearest[3]) const;
+
     NavMeshInstance* InstanceOf(const NavMeshSurface& owner) const;
     void SyncParameters(NavMeshAgent& agent, bool force);
     void WriteBack(NavMeshAgent& agent, float dt);
