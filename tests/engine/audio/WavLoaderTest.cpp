@@ -18,7 +18,7 @@ namespace {
 
 // WAV files are written byte by byte here, so each broken case differs from a good file in
 // exactly the one thing it tests.
-struct WavSpec {
+struct WavShape {
     std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
     std::uint16_t subFormat = 1;
     std::uint16_t channels = 1;
@@ -40,7 +40,7 @@ void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
-std::string MakeWav(const WavSpec& s) {
+std::string MakeWav(const WavShape& s) {
     std::string body;
     if (s.extraChunkBeforeFormat) {  // odd-sized, so the reader must honour the pad byte
         body += "LIST";
@@ -97,8 +97,8 @@ protected:
         std::filesystem::create_directories(folder_.path() / "sounds");
     }
 
-    AudioClip* Load(const std::string& name, const WavSpec& spec) {
-        test::WriteBytes(folder_.path() / "sounds" / name, MakeWav(spec));
+    AudioClip* Load(const std::string& name, const WavShape& shape) {
+        test::WriteBytes(folder_.path() / "sounds" / name, MakeWav(shape));
         return audio_.engine().assets().Load<AudioClip>("sounds/" + name);
     }
 
@@ -108,7 +108,7 @@ protected:
 
 struct GoodCase {
     const char* name;
-    WavSpec spec;
+    WavShape shape;
     int channels;
     int frequency;
     int samples;
@@ -149,7 +149,7 @@ TEST_F(WavLoaderTest, ReadsPcmAndFloatMonoAndStereoAtAnyRate) {
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioClip* clip = Load(c.name, c.spec);
+        AudioClip* clip = Load(c.name, c.shape);
         EXPECT_EQ(clip->channels(), c.channels);
         EXPECT_EQ(clip->frequency(), c.frequency);
         EXPECT_EQ(clip->samples(), c.samples);
