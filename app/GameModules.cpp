@@ -7,6 +7,7 @@
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 #include "engine/vcam/VcamModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "input/VirtualInputModule.h"
@@ -21,6 +22,7 @@ void RegisterGameModules() {
     engine::RegisterPhysicsModule();
     engine::RegisterNavModule();
     engine::RegisterRenderModule();
+    engine::RegisterUiModule();
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();

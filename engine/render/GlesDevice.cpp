@@ -504,7 +504,7 @@ void GlesDevice::Draw(const DrawCall& call) {
     glBindVertexArray(0);
 }
 
-bool GlesDevice::ReadPixels(Image& out, std::string& why) {
+bool GlesDevice::ReadPixels(PixelImage& out, std::string& why) {
     const int w = width(), h = height();
     if (w < 1 || h < 1) {
         why = "the frame is empty";

@@ -34,7 +34,7 @@ public:
     void BeginFrame() override;
     void BeginView(const ViewSetup& view) override;
     void Draw(const DrawCall& call) override;
-    bool ReadPixels(Image& out, std::string& why) override;
+    bool ReadPixels(PixelImage& out, std::string& why) override;
 
     /// GPU buffer (re)allocations so far — a dynamic mesh in steady state adds none.
     std::uint64_t bufferAllocations() const { return bufferAllocations_; }

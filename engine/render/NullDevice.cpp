@@ -17,7 +17,7 @@ void NullDevice::Draw(const DrawCall& c) {
                       int(views_.size()) - 1, c.model});
 }
 
-bool NullDevice::ReadPixels(Image&, std::string& why) {
+bool NullDevice::ReadPixels(PixelImage&, std::string& why) {
     why = "the null render back end keeps no pixels (use --screenshot, which renders offscreen)";
     return false;
 }

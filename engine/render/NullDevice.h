@@ -29,7 +29,7 @@ public:
     void BeginFrame() override;
     void BeginView(const ViewSetup& view) override;
     void Draw(const DrawCall& call) override;
-    bool ReadPixels(Image& out, std::string& why) override;
+    bool ReadPixels(PixelImage& out, std::string& why) override;
 
     const std::vector<ViewSetup>& views() const { return views_; }
     const std::vector<Record>& draws() const { return draws_; }

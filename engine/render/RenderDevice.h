@@ -56,7 +56,7 @@ struct DrawCall {
 };
 
 /// RGBA8 pixels, rows top to bottom (as image files store them).
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -80,7 +80,7 @@ public:
     /// Finishes the frame (presents it in a window).
     virtual void EndFrame() {}
     /// The last finished frame. False (with `why` filled) when the back end has no pixels.
-    virtual bool ReadPixels(Image& out, std::string& why) = 0;
+    virtual bool ReadPixels(PixelImage& out, std::string& why) = 0;
 };
 
 }  // namespace engine

@@ -4,14 +4,14 @@
 
 namespace engine {
 
-bool Screenshot::WritePng(const Image& image, const std::string& file) {
+bool Screenshot::WritePng(const PixelImage& image, const std::string& file) {
     if (image.width < 1 || image.height < 1) return false;
     return stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(),
                           image.width * 4) != 0;
 }
 
 bool Screenshot::Write(RenderDevice& device, const std::string& file, std::string& why) {
-    Image image;
+    PixelImage image;
     if (!device.ReadPixels(image, why)) return false;
     if (!WritePng(image, file)) {
         why = "cannot write " + file;

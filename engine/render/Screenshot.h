@@ -13,7 +13,7 @@ public:
     /// the back end has no pixels or the file cannot be written; nothing is thrown.
     static bool Write(RenderDevice& device, const std::string& file, std::string& why);
     /// Writes an image as PNG; false when the file cannot be written.
-    static bool WritePng(const Image& image, const std::string& file);
+    static bool WritePng(const PixelImage& image, const std::string& file);
 };
 
 }  // namespace engine

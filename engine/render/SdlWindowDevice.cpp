@@ -86,7 +86,7 @@ void SdlWindowDevice::EndFrame() {
     SDL_GL_SwapWindow(window_);
 }
 
-bool SdlWindowDevice::ReadPixels(Image&, std::string& why) {
+bool SdlWindowDevice::ReadPixels(PixelImage&, std::string& why) {
     why = "a window's presented frame cannot be read back; --screenshot renders offscreen";
     return false;
 }

@@ -28,7 +28,7 @@ public:
     bool PollEvents() override;
     void EndFrame() override;
     /// Presented frames are gone from the back buffer; screenshots use the offscreen back end.
-    bool ReadPixels(Image& out, std::string& why) override;
+    bool ReadPixels(PixelImage& out, std::string& why) override;
 
     /// Receives every SDL event (keys, touches, focus) after the window has seen it.
     void SetEventHandler(std::function<void(const SDL_Event&)> handler) {

@@ -25,7 +25,7 @@ struct Pixel {
     int r, g, b;
 };
 
-Pixel At(const engine::Image& image, int x, int yFromTop) {
+Pixel At(const engine::PixelImage& image, int x, int yFromTop) {
     const std::uint8_t* p = &image.rgba[(size_t(yFromTop) * image.width + x) * 4];
     return {p[0], p[1], p[2]};
 }
@@ -51,9 +51,9 @@ protected:
         camera_->backgroundColor = Color(0, 0, 1, 1);
     }
 
-    engine::Image Frame() {
+    engine::PixelImage Frame() {
         engine_->Tick();
-        engine::Image image;
+        engine::PixelImage image;
         std::string why;
         EXPECT_TRUE(device_->ReadPixels(image, why)) << why;
         return image;
@@ -88,7 +88,7 @@ TEST_F(EglRender, DrawsOpaqueTransparentAndSkinnedGeometryWhereExpected) {
     skinned->bones = {bone->transform()};
     skinned->SetSharedMaterial(yellow);
 
-    const engine::Image image = Frame();
+    const engine::PixelImage image = Frame();
     ASSERT_EQ(image.width, kSize);
     // Pixel x = 32 + 16 * world x (z = 0 plane); the green quad at z = -0.5 spans x 11..53.
     ExpectNear(At(image, 4, 32), 255, 0, 0, "opaque red");
@@ -99,7 +99,7 @@ TEST_F(EglRender, DrawsOpaqueTransparentAndSkinnedGeometryWhereExpected) {
 
     // Moving the bone moves the quad.
     bone->transform()->SetPosition(Vector3(1.6f, 1.6f, 0));
-    const engine::Image moved = Frame();
+    const engine::PixelImage moved = Frame();
     ExpectNear(At(moved, 58, 6), 255, 255, 0, "skinned quad after the bone moved");
     ExpectNear(At(moved, 58, 58), 0, 0, 255, "its old place");
     EXPECT_EQ(system_->stats().drawCalls, 3);
@@ -127,7 +127,7 @@ TEST_F(EglRender, DynamicMeshIsUpdatedInPlaceEveryFrame) {
     Frame();
     const auto allocations = device_->bufferAllocations();
     const auto updates = device_->bufferUpdates();
-    engine::Image image;
+    engine::PixelImage image;
     for (int frame = 0; frame < 10; ++frame) {
         // Rebuilt like the vision cone: cleared, then the same number of vertices, moved.
         const float x = -1.5f + 0.3f * frame;
@@ -163,7 +163,7 @@ TEST_F(EglRender, MissingShaderDrawsMagentaAndLogsOnce) {
     });
     engine_.Object("Broken", Quad(2, 2), engine_.Keep(Colored("NoSuchShader", Color::white())));
     Frame();
-    const engine::Image image = Frame();
+    const engine::PixelImage image = Frame();
     engine::Log::RemoveListener(id);
     ExpectNear(At(image, 32, 32), 255, 0, 255, "stand-in colour");
     EXPECT_EQ(errors, 1);

@@ -113,7 +113,7 @@ protected:
         engine::RegisterRenderModule();
         std::filesystem::create_directories(dir_.path() / "materials");
         std::filesystem::create_directories(dir_.path() / "textures");
-        engine::Image image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+        engine::PixelImage image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
         ASSERT_TRUE(
             engine::Screenshot::WritePng(image, (dir_.path() / "textures/Stripe.png").string()));
     }

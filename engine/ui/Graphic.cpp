@@ -1,0 +1,76 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Canvas* Graphic::canvas() const {
+    return canvas_.get();
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() {
+    SetVerticesDirty();
+}
+
+void Graphic::OnDisable() {
+    ++version_;
+}
+
+void Graphic::SetColor(const Color& c) {
+    if (c == color_) return;
+    color_ = c;
+    SetVerticesDirty();
+}
+
+void Graphic::SetTint(const Color& c) {
+    if (c == tint_) return;
+    tint_ = c;
+    SetVerticesDirty();
+}
+
+void Graphic::SetMaterial(Material* m) {
+    if (material_.get() == m) return;
+    material_ = m;
+    ++version_;
+}
+
+void Graphic::SetVerticesDirty() {
+    verticesDirty_ = true;
+    ++version_;
+}
+
+const VertexHelper& Graphic::geometry() {
+    RectTransform* rt = rectTransform();
+    // A resized rectangle needs new triangles; a moved one only new placement.
+    if (rt && rt->version() != rectVersion_) {
+        rectVersion_ = rt->version();
+        verticesDirty_ = true;
+    }
+    if (verticesDirty_) {
+        verticesDirty_ = false;
+        geometry_.Clear();
+        OnPopulateMesh(geometry_);
+    }
+    return geometry_;
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    vh.AddRect(r.xMin(), r.yMin(), r.xMax(), r.yMax(), 0, 0, 1, 1, vertexColor());
+}
+
+void Graphic::Reflect(TypeBuilder<Graphic>& t) {
+    t.PrivateField("color", &Graphic::color_);
+    t.PrivateField("material", &Graphic::material_);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+}  // namespace engine
