@@ -9,7 +9,9 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/vcam/VcamModule.h"
+#include "game/camera/CameraModule.h"
 #include "game/flow/GameFlowModule.h"
+#include "game/player/PlayerModule.h"
 #include "input/VirtualInputModule.h"
 
 namespace crewfall {
@@ -27,6 +29,8 @@ void RegisterGameModules() {
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();
     RegisterGameFlowModule();
+    RegisterPlayerModule();
+    RegisterCameraModule();
 }
 
 }  // namespace crewfall

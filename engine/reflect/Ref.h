@@ -47,7 +47,12 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
-    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    /// Against any pointer the target's pointer compares with (a base or a derived type).
+    /// (The pointer is taken as it comes, so this overload is an exact match and wins over
+    /// comparing through the implicit conversions both ways.)
+    template <class U>
+    requires requires(T* t, U* u) { t == u; }
+    friend bool operator==(const Ref& a, U* b) { return a.get() == b; }
 
 private:
     std::shared_ptr<ObjectHandle> handle_;

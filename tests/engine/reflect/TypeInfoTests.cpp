@@ -93,3 +93,14 @@ TEST(Ref, ReadsNullOnceTheTargetIsGone) {
     EXPECT_TRUE(ref == nullptr);
     EXPECT_TRUE(ref.wasAssigned());
 }
+
+TEST(Ref, ComparesWithPointersOfRelatedTypes) {
+    Dog dog;
+    engine::Ref<Dog> ref = &dog;
+    Animal* asAnimal = &dog;
+    const Dog* asConst = &dog;
+    EXPECT_TRUE(ref == asAnimal);
+    EXPECT_TRUE(ref == asConst);
+    EXPECT_FALSE(ref != &dog);
+    EXPECT_TRUE(asAnimal == ref);  // either order
+}
