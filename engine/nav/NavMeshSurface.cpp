@@ -121,6 +121,10 @@ void NavMeshSurface::RemoveGeometryCollector(GeometryCollector collector) {
     std::erase(Collectors(), collector);
 }
 
+void NavMeshSurface::Start() {
+    if (buildOnStart) BuildNavMesh();
+}
+
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
     t.Field("agentRadius", &NavMeshSurface::agentRadius);
     t.Field("agentHeight", &NavMeshSurface::agentHeight);
@@ -129,6 +133,7 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
     t.Field("voxelSize", &NavMeshSurface::voxelSize);
     t.Field("layerMask", &NavMeshSurface::layerMask);
     t.Field("collectObjects", &NavMeshSurface::collectObjects);
+    t.Field("buildOnStart", &NavMeshSurface::buildOnStart);
     t.Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
     t.Method("RemoveData", &NavMeshSurface::RemoveData);
 }

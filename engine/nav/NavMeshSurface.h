@@ -38,6 +38,9 @@ public:
     /// Layers whose colliders count as level geometry (bit i for layer i; -1 for all).
     int layerMask = -1;
     NavMeshCollectObjects collectObjects = NavMeshCollectObjects::Children;
+    /// Builds in the surface's first frame, before anything moves: for levels whose mesh no code
+    /// builds (a game that builds at its own moment leaves this off).
+    bool buildOnStart = false;
 
     NavMeshSurface() = default;
     ~NavMeshSurface() override;
@@ -69,6 +72,7 @@ public:
     static void Reflect(TypeBuilder<NavMeshSurface>& t);
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

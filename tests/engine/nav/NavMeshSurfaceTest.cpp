@@ -129,5 +129,14 @@ TEST_F(NavMeshSurfaceTest, ShapesOfEveryKindBlockTheirFootprint) {
     EXPECT_NEAR(mesh->walkableArea(), expected, expected * 0.01f);
 }
 
+TEST_F(NavMeshSurfaceTest, ASurfaceMayBuildItselfInItsFirstFrame) {
+    AddBox("Floor", Vector3(0, -0.25f, 0), Vector3(10, 0.5f, 10));
+    surface_->buildOnStart = true;
+    EXPECT_FALSE(surface_->navMeshData());
+    engine_.Tick();
+    ASSERT_TRUE(surface_->navMeshData());
+    EXPECT_FALSE(surface_->navMeshData()->empty());
+}
+
 }  // namespace
 }  // namespace engine
