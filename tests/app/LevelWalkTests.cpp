@@ -1,0 +1,59 @@
+// The first level played from outside, as a play-tester would: an input timeline drags the joystick
+// and the snapshot tells where the impostor ended up.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr int kFirstLevel = 2;
+
+nlohmann::json PlayerAfter(const std::string& timeline, int frames,
+                           const engine::test::TempFolder& dir) {
+    const auto snapshot = dir.path() / "s.json";
+    const std::string command =
+        std::string(CREWFALL_EXE) + " --headless --scene " + std::to_string(kFirstLevel) +
+        " --frames " + std::to_string(frames) + " --input " + std::string(CREWFALL_TEST_FIXTURES) +
+        "/" + timeline + " --snapshot " + snapshot.string() + " --data-dir " +
+        (dir.path() / "data").string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const nlohmann::json s = nlohmann::json::parse(engine::test::ReadBytes(snapshot));
+    for (const auto& o : s["objects"])
+        if (o["path"] == "Player") return o;
+    ADD_FAILURE() << "no Player in the snapshot";
+    return {};
+}
+
+}  // namespace
+
+TEST(LevelWalk, DraggingRightForASecondWalksTheImpostorRightFacingPlusX) {
+    engine::test::TempFolder dir;
+    const nlohmann::json player = PlayerAfter("drag-right.input.json", 90, dir);
+    const float x = player["position"][0], y = player["position"][1];
+    // It starts at x = 0 and walks at 4 m/s for about a second.
+    EXPECT_GT(x, 3.0f);
+    EXPECT_LT(x, 4.5f);
+    EXPECT_NEAR(y, 0.0f, 0.05f);  // on the floor's navigation mesh
+    EXPECT_NEAR(float(player["rotation"][1]), 90.0f, 1.0f);
+}
+
+TEST(LevelWalk, DraggingIntoAWallStopsTheImpostorAtTheWall) {
+    engine::test::TempFolder dir;
+    const nlohmann::json player = PlayerAfter("drag-into-wall.input.json", 270, dir);
+    const float x = player["position"][0];
+    // Four seconds to the left would take it 16 m; the west wall's face is at x = -7.9 and the
+    // impostor keeps its radius (0.4 m) from it.
+    EXPECT_GT(x, -7.9f);
+    EXPECT_LT(x, -7.0f);
+    EXPECT_NEAR(float(player["rotation"][1]), 270.0f, 1.0f);
+}
