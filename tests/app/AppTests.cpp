@@ -44,7 +44,8 @@ TEST_F(App, HeadlessRunWritesTheHierarchyAndTheEvents) {
     EXPECT_EQ(s["frame"], 120);
     std::vector<std::string> paths;
     for (const auto& o : s["objects"]) paths.push_back(o["path"]);
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "Crowd/Red"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "Player"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "Level/Wall North"), paths.end());
     const auto& first = s["objects"][0];
     for (const char* key : {"name", "active", "activeInHierarchy", "tag", "layer", "position",
                             "rotation", "localScale", "components"})

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFirstLevel = 2;
+constexpr int kFirstLevel = 0;
 
 nlohmann::json PlayerAfter(const std::string& timeline, int frames,
                            const engine::test::TempFolder& dir) {
