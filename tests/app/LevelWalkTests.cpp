@@ -57,3 +57,17 @@ TEST(LevelWalk, DraggingIntoAWallStopsTheImpostorAtTheWall) {
     EXPECT_LT(x, -7.0f);
     EXPECT_NEAR(float(player["rotation"][1]), 270.0f, 1.0f);
 }
+
+TEST(LevelWalk, WalkingIntoAVentJumpsOutOfItsPartner) {
+    // Vent B1 stands 6 m right of the start; its partner B2 lets the impostor out 1.3 m right of
+    // itself, at (-4.7, 0, 1), facing +x. The passage takes about 1.4 s: mid-air a second after the
+    // vent was reached, standing at the partner's exit soon after.
+    engine::test::TempFolder dir;
+    const nlohmann::json flying = PlayerAfter("walk-into-vent.input.json", 150, dir);
+    EXPECT_GT(float(flying["position"][1]), 0.5f);
+    const nlohmann::json landed = PlayerAfter("walk-into-vent.input.json", 220, dir);
+    EXPECT_NEAR(float(landed["position"][0]), -4.7f, 0.05f);
+    EXPECT_NEAR(float(landed["position"][1]), 0.0f, 0.05f);
+    EXPECT_NEAR(float(landed["position"][2]), 1.0f, 0.05f);
+    EXPECT_NEAR(float(landed["rotation"][1]), 90.0f, 1.0f);
+}

@@ -51,7 +51,7 @@ level = {"id": "level", "name": "Level",
 vents = {"name": "Vents", "children": [
   vent("ventA1", "ventA2", [-6, 0, -9], (1, 0)),
   vent("ventA2", "ventA1", [6, 0, 9], (-1, 0)),
-  vent("ventB1", "ventB2", [6, 0, -1], (-1, 0)),
+  vent("ventB1", "ventB2", [6, 0, -2], (-1, 0)),
   vent("ventB2", "ventB1", [-6, 0, 1], (1, 0)),
 ]}
 player = {"id": "player", "name": "Player", "tag": "Player", "layer": 7, "position": [0, 0, -2],
