@@ -20,7 +20,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/FFTWindow.h"
-#include "engine/audio/SpectrumAnalyzer.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -63,7 +63,7 @@ public:
     /// The last samples.size() mixed samples of `channel` (0 left, 1 right), oldest first.
     /// Throws std::invalid_argument for another channel or more than AudioMixer::kHistoryFrames.
     void GetOutputData(std::span<float> samples, int channel);
-    /// A spectrum as SpectrumAnalyzer describes; throws std::invalid_argument for a bad channel,
+    /// A spectrum as FrequencyAnalyzer describes; throws std::invalid_argument for a bad channel,
     /// size or window.
     void GetSpectrumData(std::span<float> spectrum, int channel, FFTWindow window);
 
@@ -71,7 +71,7 @@ private:
     AudioMixer mixer_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<AudioSource*> sources_;
-    SpectrumAnalyzer analyzer_;
+    FrequencyAnalyzer analyzer_;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// SpectrumAnalyzer: magnitude spectra of the mixed output through kissfft's real FFT.
+// FrequencyAnalyzer: magnitude spectra of the mixed output through kissfft's real FFT.
 //
 // N bins are computed from the last 2N samples, so the bins cover 0 Hz up to just below the
 // Nyquist frequency: bin k is centred on k * 48000 / (2N) Hz (with N = 1024, 23.4 Hz per bin).
@@ -19,15 +19,15 @@
 
 namespace engine {
 
-class SpectrumAnalyzer {
+class FrequencyAnalyzer {
 public:
     static constexpr int kMinBins = 64;
     static constexpr int kMaxBins = 8192;
 
-    SpectrumAnalyzer();
-    ~SpectrumAnalyzer();
-    SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
-    SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
+    FrequencyAnalyzer();
+    ~FrequencyAnalyzer();
+    FrequencyAnalyzer(const FrequencyAnalyzer&) = delete;
+    FrequencyAnalyzer& operator=(const FrequencyAnalyzer&) = delete;
 
     /// True for the bin counts Analyse accepts.
     static bool IsValidBinCount(size_t bins);

@@ -1,4 +1,4 @@
-#include "engine/audio/SpectrumAnalyzer.h"
+#include "engine/audio/FrequencyAnalyzer.h"
 
 #include <kiss_fftr.h>
 
@@ -37,7 +37,7 @@ float WindowWeight(FFTWindow window, int n, int m) {
 
 }  // namespace
 
-struct SpectrumAnalyzer::Plan {
+struct FrequencyAnalyzer::Plan {
     size_t bins = 0;
     kiss_fftr_cfg cfg = nullptr;
     std::vector<float> samples;          // 2N, filled by the caller
@@ -52,14 +52,14 @@ struct SpectrumAnalyzer::Plan {
     }
 };
 
-SpectrumAnalyzer::SpectrumAnalyzer() = default;
-SpectrumAnalyzer::~SpectrumAnalyzer() = default;
+FrequencyAnalyzer::FrequencyAnalyzer() = default;
+FrequencyAnalyzer::~FrequencyAnalyzer() = default;
 
-bool SpectrumAnalyzer::IsValidBinCount(size_t bins) {
+bool FrequencyAnalyzer::IsValidBinCount(size_t bins) {
     return bins >= size_t(kMinBins) && bins <= size_t(kMaxBins) && (bins & (bins - 1)) == 0;
 }
 
-SpectrumAnalyzer::Plan& SpectrumAnalyzer::PlanFor(size_t bins) {
+FrequencyAnalyzer::Plan& FrequencyAnalyzer::PlanFor(size_t bins) {
     if (!IsValidBinCount(bins))
         throw std::invalid_argument("spectrum size " + std::to_string(bins) +
                                     " (expected a power of two from 64 to 8192)");
@@ -76,11 +76,11 @@ SpectrumAnalyzer::Plan& SpectrumAnalyzer::PlanFor(size_t bins) {
     return *plans_.back();
 }
 
-std::span<float> SpectrumAnalyzer::SamplesFor(size_t bins) {
+std::span<float> FrequencyAnalyzer::SamplesFor(size_t bins) {
     return PlanFor(bins).samples;
 }
 
-void SpectrumAnalyzer::Analyse(std::span<float> spectrum, FFTWindow window) {
+void FrequencyAnalyzer::Analyse(std::span<float> spectrum, FFTWindow window) {
     Plan& plan = PlanFor(spectrum.size());
     const int kind = int(window);
     if (kind < 0 || kind >= kWindowKinds)
