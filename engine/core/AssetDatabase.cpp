@@ -57,6 +57,9 @@ std::string AssetDatabase::Normalise(std::string_view path) {
 }
 
 Asset* AssetDatabase::Find(std::string_view assetPath) const {
+    // Paths as code and content write them are usually normal already: look those up without
+    // building a string, so per-frame look-ups cost no allocation.
+    if (auto it = cache_.find(assetPath); it != cache_.end()) return it->second.get();
     auto it = cache_.find(Normalise(assetPath));
     return it == cache_.end() ? nullptr : it->second.get();
 }
@@ -67,6 +70,7 @@ bool AssetDatabase::Exists(std::string_view assetPath) const {
 }
 
 Asset* AssetDatabase::Load(std::string_view assetPath) {
+    if (auto it = cache_.find(assetPath); it != cache_.end()) return it->second.get();
     const std::string path = Normalise(assetPath);
     if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
