@@ -87,11 +87,8 @@ void BM_NavMeshBuild_GameSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild_GameSettings)->Unit(benchmark::kMillisecond);
 
-// Level start through the component: collecting the colliders, then building (first load) or
-// finding the mesh in the cache (a reload of the same level).
-void LevelStart(benchmark::State& state, bool reload) {
-    Log::SetEcho(false);
-    Engine engine({.contentDir = "."});
+// The benchmark level as scene objects: a surface over the boxes, built once.
+NavMeshSurface* BuildLevel() {
     GameObject* level = GameObject::Create("Level");
     auto* surface = level->AddComponent<NavMeshSurface>();
     for (const Box& b : LevelBoxes()) {
@@ -101,6 +98,15 @@ void LevelStart(benchmark::State& state, bool reload) {
         go->AddComponent<BoxCollider>()->size = b.size;
     }
     surface->BuildNavMesh();
+    return surface;
+}
+
+// Level start through the component: collecting the colliders, then building (first load) or
+// finding the mesh in the cache (a reload of the same level).
+void LevelStart(benchmark::State& state, bool reload) {
+    Log::SetEcho(false);
+    Engine engine({.contentDir = "."});
+    NavMeshSurface* surface = BuildLevel();
     for (auto _ : state) {
         if (!reload) NavigationSystem::Get().cache().Clear();
         surface->BuildNavMesh();
@@ -122,15 +128,7 @@ BENCHMARK(BM_LevelStart_Reload)->Unit(benchmark::kMicrosecond);
 void BM_Crowd12Agents(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine({.contentDir = "."});
-    GameObject* level = GameObject::Create("Level");
-    auto* surface = level->AddComponent<NavMeshSurface>();
-    for (const Box& b : LevelBoxes()) {
-        GameObject* go = GameObject::Create("Box");
-        go->transform()->SetParent(level->transform());
-        go->transform()->SetPositionAndRotation(b.center, Quaternion::Euler(0, b.yaw, 0));
-        go->AddComponent<BoxCollider>()->size = b.size;
-    }
-    surface->BuildNavMesh();
+    BuildLevel();
     std::mt19937 rng(12);
     std::uniform_real_distribution<float> place(-13.0f, 13.0f);
     auto spot = [&] {
