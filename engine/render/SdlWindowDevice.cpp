@@ -67,15 +67,17 @@ SdlWindowDevice::~SdlWindowDevice() {
 }
 
 bool SdlWindowDevice::PollEvents() {
+    // The window's size in its own units maps mouse positions onto the drawable's pixels.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closeRequested_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GL_GetDrawableSize(window_, &width_, &height_);
+            SDL_GetWindowSize(window_, &ww, &wh);
             Screen::SetSize(width_, height_);
         }
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
         EnqueueSdlInput(e, ww, wh, width_, height_);
         if (handler_) handler_(e);
     }
