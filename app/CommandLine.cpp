@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace crewfall {
 
@@ -25,6 +27,22 @@ double ParsePositive(const std::string& flag, const std::string& text) {
     } catch (const std::exception&) {
     }
     throw UsageError(flag + " expects a positive number, got \"" + text + "\"");
+}
+
+// The step is kept as a float: a value positive as a double may still be 0 or infinite as one.
+float ParsePositiveFloat(const std::string& flag, const std::string& text) {
+    const double v = ParsePositive(flag, text);
+    const float f = float(std::min(v, double(std::numeric_limits<float>::max())));
+    if (!(f > 0) || v > double(std::numeric_limits<float>::max()))
+        throw UsageError(flag + " expects a step a float can hold (above 0, below 3.4e38), got \"" +
+                         text + "\"");
+    return f;
+}
+
+// An empty value would quietly mean the default, which is not what whoever typed the flag wanted.
+const std::string& NotEmpty(const std::string& flag, const std::string& text, const char* what) {
+    if (text.empty()) throw UsageError(flag + " expects " + what + ", got an empty value");
+    return text;
 }
 
 }  // namespace
@@ -61,12 +79,14 @@ const Flag kFlags[] = {
     // The step is optional: "--fixed-dt" alone means 1/60 s per frame.
     {"--fixed-dt", Takes::OptionalValue,
      [](CommandLine& c, auto& f, auto& v) {
-         c.fixedDt = v.empty() ? 1.0f / 60.0f : float(ParsePositive(f, v));
+         c.fixedDt = v.empty() ? 1.0f / 60.0f : ParsePositiveFloat(f, v);
      }},
     {"--seed", Takes::Value,
      [](CommandLine& c, auto& f, auto& v) { c.seed = ParseInt<std::uint32_t>(f, v, 0); }},
-    {"--data-dir", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.dataDir = v; }},
-    {"--content", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.contentDir = v; }},
+    {"--data-dir", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.dataDir = NotEmpty(f, v, "a folder"); }},
+    {"--content", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.contentDir = NotEmpty(f, v, "a folder"); }},
     {"--snapshot", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.snapshotFile = v; }},
     {"--events", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.eventsFile = v; }},
     {"--input", Takes::Value, [](CommandLine& c, auto&, auto& v) { c.inputFile = v; }},
@@ -99,6 +119,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         flag->store(c, name, value);
     }
     if (c.frames && c.seconds) throw UsageError("give --frames or --seconds, not both");
+    if (c.seconds) {
+        // The run counts frames in an int: the seconds must not ask for more.
+        const double step = c.fixedDt.value_or(1.0f / 60.0f);
+        if (*c.seconds / step >= double(std::numeric_limits<int>::max()))
+            throw UsageError("--seconds " + std::to_string(*c.seconds) +
+                             " asks for more frames than a run can count (at most " +
+                             std::to_string(std::numeric_limits<int>::max()) + ")");
+    }
     return c;
 }
 

@@ -32,7 +32,8 @@ struct CommandLine {
     int height = 0;
     int scene = 0;
 
-    /// Parses argv[1..]; throws UsageError.
+    /// Parses argv[1..]; throws UsageError. Values are checked as far as the flags alone allow
+    /// (the scene index is checked against the scene list once the content is known).
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();
 };

@@ -73,6 +73,11 @@ int Run(const CommandLine& cl) {
         std::string noSound;
         if (windowed && !engine::AudioSystem::Current().OpenSdlDevice(noSound))
             engine::Log::Warning("no sound: {}", noSound);
+        const size_t sceneCount = engine.scenes().buildScenes().size();
+        if (size_t(cl.scene) >= sceneCount)
+            throw crewfall::UsageError("--scene " + std::to_string(cl.scene) +
+                                       ": the content has scenes 0 to " +
+                                       std::to_string(sceneCount - 1));
         engine.Start(cl.scene);
         const std::optional<int> frames = FramesToRun(cl, options.frameDeltaTime, windowed);
         for (int i = 0; (!frames || i < *frames) && crewfall::RenderWindowOpen(engine); ++i)
@@ -105,6 +110,9 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(cl);
+    } catch (const crewfall::UsageError& e) {
+        std::fprintf(stderr, "crewfall: %s\n", e.what());
+        return 2;
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "crewfall: content error: %s\n", e.what());
         return 3;

@@ -52,7 +52,9 @@ float LastTime(const AnimationCurve<T>& c) {
 template <class T>
 T AnimationCurve<T>::Evaluate(float time) const {
     if (times.empty()) return T{};
-    if (time <= times.front()) return values.front();
+    // Written as "not after the first key" so that a NaN time takes the first key too: every
+    // comparison with NaN is false, and the search below would run off the end.
+    if (!(time > times.front())) return values.front();
     if (time >= times.back()) return values.back();
     // First key after `time`: a binary search keeps long clips cheap.
     const size_t hi = size_t(std::upper_bound(times.begin(), times.end(), time) - times.begin());

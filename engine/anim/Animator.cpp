@@ -595,6 +595,8 @@ void Animator::Update(float dt) {
         return;
     }
     dt *= speed;
+    // A speed set in code to something huge or NaN would poison every layer's time for good.
+    if (!std::isfinite(dt)) dt = 0;
     for (size_t l = 0; l < layers_.size(); ++l) AdvanceLayer(int(l), dt);
 
     RootMotionSample motion;

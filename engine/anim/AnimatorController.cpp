@@ -7,7 +7,9 @@
 #include "engine/anim/ModelAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/SerializeContext.h"
+#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 
@@ -54,8 +56,9 @@ public:
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
         Scope s(ctx_, key);
-        if (!it->is_number()) ctx_.FailExpected("a number", *it);
-        return it->get<float>();
+        float v = 0;
+        ValueCodec<float>::Read(v, *it, ctx_);
+        return v;
     }
 
     bool Bool(const json& obj, const char* key, bool fallback) {
@@ -162,9 +165,9 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             if (auto it = p.find("default"); it != p.end()) {
                 Scope d(ctx, "default");
                 if (param.type == AnimatorParameterType::Float && it->is_number())
-                    param.defaultFloat = it->get<float>();
+                    ValueCodec<float>::Read(param.defaultFloat, *it, ctx);
                 else if (param.type == AnimatorParameterType::Int && it->is_number_integer())
-                    param.defaultInt = it->get<int>();
+                    ValueCodec<int>::Read(param.defaultInt, *it, ctx);
                 else if (param.type == AnimatorParameterType::Bool && it->is_boolean())
                     param.defaultBool = it->get<bool>();
                 else
@@ -389,13 +392,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
     // Read here rather than through the scene loader's reader, so errors name the content path.
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(assetPath, "", "the file cannot be read");
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw ContentError(assetPath, "", std::string("not valid JSON: ") + e.what());
-    }
-    return FromJson(doc, assetPath);
+    in.close();
+    return FromJson(ContentJson::Read(file, assetPath), assetPath);
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Prefab.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/ContentJson.h"
+#include "engine/reflect/ContentPath.h"
+#include "engine/reflect/SerializeContext.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -46,14 +49,10 @@ AssetDatabase::~AssetDatabase() {
 }
 
 std::string AssetDatabase::Normalise(std::string_view path) {
-    std::string p(path);
-    std::replace(p.begin(), p.end(), '\\', '/');
-    std::filesystem::path fp(p);
-    if (fp.is_absolute() || p.empty())
-        throw ContentError(p, "", "asset paths are relative to the content folder");
-    for (const auto& part : fp)
-        if (part == "..") throw ContentError(p, "", "asset paths may not leave the content folder");
-    return fp.lexically_normal().generic_string();
+    std::string problem;
+    std::string normal = ContentPath::Normalise(path, &problem);
+    if (normal.empty()) throw ContentError(std::string(path), "", problem);
+    return normal;
 }
 
 Asset* AssetDatabase::Find(std::string_view assetPath) const {
@@ -80,6 +79,8 @@ Asset* AssetDatabase::Load(std::string_view assetPath) {
     if (!std::filesystem::is_regular_file(file, ec))
         throw ContentError(path, "",
                            "the asset file is missing (looked in " + contentDir_.string() + ")");
+    if (!ContentPath::Contains(contentDir_, file))
+        throw ContentError(path, "", "a symbolic link leads out of the content folder");
     std::string suffix;
     for (const std::string& s : Suffixes()) {
         if (EndsWith(path, s)) {
@@ -91,7 +92,15 @@ Asset* AssetDatabase::Load(std::string_view assetPath) {
     loading_.push_back(path);
     std::unique_ptr<Asset> asset;
     try {
+        // Loaders name the place of what they find; what escapes them unnamed is at least put
+        // down to this file.
         asset = Loaders()[suffix](file, path);
+    } catch (const nlohmann::json::exception& e) {
+        loading_.pop_back();
+        throw ContentError(path, "", ContentJson::Describe(e));
+    } catch (const std::bad_alloc&) {
+        loading_.pop_back();
+        throw ContentError(path, "", "the file's values are too large to load");
     } catch (...) {
         loading_.pop_back();
         throw;
@@ -100,6 +109,22 @@ Asset* AssetDatabase::Load(std::string_view assetPath) {
     std::string fileName = std::filesystem::path(path).filename().string();
     asset->SetName(fileName.substr(0, fileName.size() - suffix.size()));
     return Add(path, std::move(asset));
+}
+
+Asset* AssetDatabase::Load(std::string_view assetPath, const SerializeContext& referrer) {
+    try {
+        return Load(assetPath);
+    } catch (const ContentError& e) {
+        // Only a refusal of the path itself moves to the referrer; see the header.
+        const bool aboutThePath =
+            e.jsonPath().empty() && (e.file() == assetPath || e.file() == NormalOrEmpty(assetPath));
+        if (!aboutThePath) throw;
+        referrer.Fail("\"" + ContentError::Excerpt(assetPath) + "\": " + e.problem());
+    }
+}
+
+std::string AssetDatabase::NormalOrEmpty(std::string_view path) {
+    return ContentPath::Normalise(path, nullptr);
 }
 
 Asset* AssetDatabase::Add(std::string assetPath, std::unique_ptr<Asset> asset) {

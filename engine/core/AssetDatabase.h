@@ -4,7 +4,8 @@
 // core provides ".asset.json" (reflected assets) and ".prefab.json", upper layers add theirs
 // (models, sounds, textures) with RegisterLoader.
 //
-// Paths use '/' and stay inside the content folder: absolute paths and ".." are refused.
+// Paths use '/' and stay inside the content folder: absolute paths, ".." and symbolic links that
+// lead out of it are refused (see ContentPath).
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "engine/core/Asset.h"
 
 namespace engine {
+
+class SerializeContext;
 
 class AssetDatabase {
 public:
@@ -39,8 +42,15 @@ public:
     /// path is outside the content folder, the file is missing, no loader reads it, or it is
     /// broken.
     Asset* Load(std::string_view assetPath);
+    /// The same for a path read from content at `referrer`'s current place: a path that is
+    /// refused, missing or of no known kind is reported at that file and JSON path ("at
+    /// /objects/0/prefab: \"prefabs/X.prefab.json\": the asset file is missing"), while a
+    /// problem inside the referenced file still names that file.
+    Asset* Load(std::string_view assetPath, const SerializeContext& referrer);
     template <class T>
     T* Load(std::string_view assetPath);
+    template <class T>
+    T* Load(std::string_view assetPath, const SerializeContext& referrer);
     /// The cached asset, or null when it was never loaded.
     Asset* Find(std::string_view assetPath) const;
     /// True when the file exists (nothing is loaded).
@@ -55,6 +65,7 @@ public:
 
 private:
     static std::string Normalise(std::string_view path);
+    static std::string NormalOrEmpty(std::string_view path);
 
     std::filesystem::path contentDir_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;
@@ -65,6 +76,7 @@ private:
 }  // namespace engine
 
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/SerializeContext.h"
 
 namespace engine {
 
@@ -75,6 +87,17 @@ T* AssetDatabase::Load(std::string_view assetPath) {
     if (!typed)
         throw ContentError(std::string(assetPath), "",
                            "is a " + a->GetType().name() + ", expected a " + TypeOf<T>().name());
+    return typed;
+}
+
+template <class T>
+T* AssetDatabase::Load(std::string_view assetPath, const SerializeContext& referrer) {
+    Asset* a = Load(assetPath, referrer);
+    auto* typed = dynamic_cast<T*>(a);
+    if (!typed)
+        throw ContentError(referrer.file(), referrer.jsonPath(),
+                           "\"" + ContentError::Excerpt(assetPath) + "\" is a " +
+                               a->GetType().name() + ", expected a " + TypeOf<T>().name());
     return typed;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -29,22 +30,29 @@ public:
         if (!in.is_object() || !in.contains("asset") || !in["asset"].is_string() || in.size() != 1)
             FailExpected("null or an asset reference {\"asset\": path}", in);
         Scope s(*this, "asset");
-        Asset* a = Engine::Current().assets().Load(in["asset"].get<std::string>());
+        Asset* a = Engine::Current().assets().Load(in["asset"].get<std::string>(), *this);
         if (auto* prefab = dynamic_cast<Prefab*>(a); prefab && !a->GetType().IsA(expected))
             return prefab->root();
         return a;
     }
 };
 
+std::unique_ptr<Asset> ReadJsonAsset(const json& doc, AssetContext& ctx);
+
 std::unique_ptr<Asset> LoadJsonAsset(const std::filesystem::path& file, const std::string& path) {
-    json doc = ObjectLoader::ReadDocument(file.parent_path(), file.filename().string());
+    json doc = ContentJson::Read(file, path);
     AssetContext ctx(path);
+    return ctx.Guard([&] { return ReadJsonAsset(doc, ctx); });
+}
+
+std::unique_ptr<Asset> ReadJsonAsset(const json& doc, AssetContext& ctx) {
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         ctx.FailExpected("an asset {\"type\": name, \"fields\": {...}}", doc);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "type" && it.key() != "fields") {
             SerializeContext::Scope s(ctx, it.key());
-            ctx.Fail("unknown key \"" + it.key() + "\" in an asset (expected type, fields)");
+            ctx.Fail("unknown key \"" + ContentError::Excerpt(it.key()) +
+                     "\" in an asset (expected type, fields)");
         }
     }
     std::string problem;
@@ -65,7 +73,7 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::filesystem::path& file, const st
 }
 
 std::unique_ptr<Asset> LoadPrefab(const std::filesystem::path& file, const std::string& path) {
-    json doc = ObjectLoader::ReadDocument(file.parent_path(), file.filename().string());
+    json doc = ContentJson::Read(file, path);
     auto prefab = std::make_unique<Prefab>();
     prefab->SetDocument(std::move(doc), path);
     return prefab;

@@ -1,19 +1,20 @@
 #include "engine/core/InputTimeline.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
-#include "engine/core/ObjectLoader.h"
 #include "engine/platform/Screen.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/SerializeContext.h"
+#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 
 using json = nlohmann::json;
 
 InputTimeline InputTimeline::Load(const std::filesystem::path& file) {
-    json doc = ObjectLoader::ReadDocument(file.parent_path().empty() ? "." : file.parent_path(),
-                                          file.filename().string());
-    return Parse(doc, file.string());
+    return Parse(ContentJson::Read(file, file.string()), file.string());
 }
 
 namespace {
@@ -22,13 +23,29 @@ float Coordinate(const json& e, const char* key, SerializeContext& ctx) {
     SerializeContext::Scope s(ctx, key);
     if (!e.contains(key) || !e[key].is_number())
         ctx.FailExpected("a pixel coordinate", e.value(key, json()));
-    return e[key].get<float>();
+    float v = 0;
+    ValueCodec<float>::Read(v, e[key], ctx);
+    return v;
+}
+
+// A whole number in [0, max]; checked on the JSON value, before any conversion could wrap it.
+std::int64_t Count(const json& v, std::int64_t max, const char* what, SerializeContext& ctx) {
+    if (!v.is_number_integer() ||
+        (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(max)) ||
+        v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > max)
+        ctx.FailExpected(what, v);
+    return v.get<std::int64_t>();
 }
 
 }  // namespace
 
 InputTimeline InputTimeline::Parse(const json& doc, const std::string& name) {
     SerializeContext ctx(name);
+    ContentJson::CheckDepth(doc, name);
+    return ctx.Guard([&] { return ParseChecked(doc, ctx); });
+}
+
+InputTimeline InputTimeline::ParseChecked(const json& doc, SerializeContext& ctx) {
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         ctx.FailExpected("a timeline {\"events\": [...]}", doc);
     InputTimeline timeline;
@@ -42,16 +59,20 @@ InputTimeline InputTimeline::Parse(const json& doc, const std::string& name) {
         t.order = i;
         if (e.contains("frame")) {
             SerializeContext::Scope s(ctx, "frame");
-            if (!e["frame"].is_number_integer() || e["frame"].get<int>() < 0)
-                ctx.FailExpected("a frame number of 0 or more", e["frame"]);
-            t.frame = e["frame"].get<int>();
+            t.frame = int(Count(e["frame"], std::numeric_limits<int>::max(),
+                                "a frame number from 0 to 2147483647", ctx));
         } else if (e.contains("t")) {
             SerializeContext::Scope s(ctx, "t");
-            if (!e["t"].is_number() || e["t"].get<double>() < 0)
-                ctx.FailExpected("seconds of 0 or more", e["t"]);
+            if (!e["t"].is_number() || !(e["t"].get<double>() >= 0) ||
+                !(e["t"].get<double>() <= kMaxSeconds))
+                ctx.FailExpected("seconds from 0 to 1e9", e["t"]);
             t.time = e["t"].get<double>();
         } else {
             ctx.Fail("an event needs a \"frame\" or a \"t\"");
+        }
+        if (e.contains("type") && !e["type"].is_string()) {
+            SerializeContext::Scope s(ctx, "type");
+            ctx.FailExpected("an event type name", e["type"]);
         }
         const std::string type = e.value("type", "");
         using T = InputEvent::Type;
@@ -63,8 +84,12 @@ InputTimeline InputTimeline::Parse(const json& doc, const std::string& name) {
             ev.position = Vector2(Coordinate(e, "x", ctx), Coordinate(e, "y", ctx));
             if (e.contains("id")) {
                 SerializeContext::Scope s(ctx, "id");
-                if (!e["id"].is_number_integer()) ctx.FailExpected("a pointer id", e["id"]);
-                ev.pointerId = e["id"].get<int>();
+                // Negative ids are reserved: -1 is how the joystick says "no finger", and a
+                // timeline must not be able to forge it.
+                ev.pointerId = int(Count(e["id"], std::numeric_limits<int>::max(),
+                                         "a pointer id of 0 (the mouse) or more (negative ids "
+                                         "are reserved)",
+                                         ctx));
             }
         } else if (type == "key_down" || type == "key_up") {
             ev.type = type == "key_down" ? T::KeyDown : T::KeyUp;

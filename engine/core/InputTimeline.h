@@ -13,6 +13,10 @@
 // clock since start: it happens in the first frame that starts at or after it) and a `type`.
 // Pointer positions are screen pixels from the top-left corner, as tools and screenshots count
 // them; `id` tells touches apart (0, the default, is the mouse or first finger).
+//
+// Refused with a ContentError naming the file and the event: frames outside 0..2^31-1, times
+// outside 0..1e9 seconds or not finite, coordinates beyond a float's range, negative pointer ids
+// (reserved: -1 is the "no finger" marker), and documents nested too deep (see ContentJson).
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -22,6 +26,8 @@
 #include "engine/platform/Input.h"
 
 namespace engine {
+
+class SerializeContext;
 
 class InputTimeline {
 public:
@@ -37,7 +43,12 @@ public:
     bool finished() const { return next_ >= events_.size(); }
     size_t size() const { return events_.size(); }
 
+    /// The latest `t` a timeline may give, in seconds.
+    static constexpr double kMaxSeconds = 1e9;
+
 private:
+    static InputTimeline ParseChecked(const nlohmann::json& doc, SerializeContext& ctx);
+
     struct Timed {
         int frame = -1;    // or
         double time = -1;  // seconds

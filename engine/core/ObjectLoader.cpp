@@ -1,13 +1,11 @@
 #include "engine/core/ObjectLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -29,16 +27,7 @@ ObjectLoader::IdScope& ObjectLoader::NewScope(std::string file) {
 }
 
 json ObjectLoader::ReadDocument(const std::filesystem::path& contentDir, const std::string& path) {
-    std::ifstream in(contentDir / path);
-    if (!in)
-        throw ContentError(path, "", "the file is missing (looked in " + contentDir.string() + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(path, "", std::string("not valid JSON: ") + e.what());
-    }
+    return ContentJson::Read(contentDir / path, path);
 }
 
 void ObjectLoader::CheckKeys(const json& entry, std::initializer_list<const char*> allowed,
@@ -50,12 +39,20 @@ void ObjectLoader::CheckKeys(const json& entry, std::initializer_list<const char
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
         Scope s(*this, it.key());
-        Fail("unknown key \"" + it.key() + "\" in " + what + " (expected one of: " + list + ")");
+        Fail("unknown key \"" + ContentError::Excerpt(it.key()) + "\" in " + what +
+             " (expected one of: " + list + ")");
     }
 }
 
 std::vector<GameObject*> ObjectLoader::LoadDocument(const json& doc, Scene* scene,
                                                     Transform* parent) {
+    return Guard([&] { return LoadChecked(doc, scene, parent); });
+}
+
+std::vector<GameObject*> ObjectLoader::LoadChecked(const json& doc, Scene* scene,
+                                                   Transform* parent) {
+    // Documents made in code (copies) skip the reader, which limits the depth of files.
+    ContentJson::CheckDepth(doc, file());
     scene_ = scene;
     if (!doc.is_object()) FailExpected("a document {\"objects\": [...]}", doc);
     CheckKeys(doc, {"objects"}, "a document");
@@ -86,7 +83,8 @@ void ObjectLoader::AddId(const json& entry, Object& target, IdScope& scope) {
     Scope s(*this, "id");
     if (!it->is_string()) FailExpected("an id string", *it);
     if (!scope.ids.emplace(it->get<std::string>(), &target).second)
-        Fail("the id \"" + it->get<std::string>() + "\" is used twice in this file");
+        Fail("the id \"" + ContentError::Excerpt(it->get<std::string>()) +
+             "\" is used twice in this file");
 }
 
 GameObject* ObjectLoader::Build(const json& entry, Transform* parent, IdScope& scope, int depth) {
@@ -134,9 +132,9 @@ void ObjectLoader::ReadObjectKeys(const json& entry, GameObject& go) {
     }
     if (auto it = entry.find("layer"); it != entry.end()) {
         Scope s(*this, "layer");
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 31)
             FailExpected("a layer number from 0 to 31", *it);
-        go.SetLayer(it->get<int>());
+        go.SetLayer(int(it->get<std::int64_t>()));
     }
     if (auto it = entry.find("active"); it != entry.end()) {
         Scope s(*this, "active");
@@ -166,6 +164,7 @@ void ObjectLoader::ReadObjectKeys(const json& entry, GameObject& go) {
 
 const TypeInfo& ObjectLoader::ComponentType(const json& name) {
     Scope s(*this, "type");
+    if (!name.is_string()) FailExpected("a type name", name);
     std::string problem;
     const std::string typeName = name.get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().FindType(typeName, &problem);
@@ -173,7 +172,7 @@ const TypeInfo& ObjectLoader::ComponentType(const json& name) {
     if (type->IsA(TypeOf<Transform>()))
         Fail("the Transform is set with the object's position, rotation and scale");
     if (!type->IsA(TypeOf<Component>()) || !type->canCreate())
-        Fail("\"" + typeName + "\" is not a component that content can add");
+        Fail("\"" + ContentError::Excerpt(typeName) + "\" is not a component that content can add");
     return *type;
 }
 
@@ -215,9 +214,11 @@ GameObject* ObjectLoader::BuildPrefabInstance(const json& entry, Transform* pare
     {
         Scope s(*this, "prefab");
         if (!entry["prefab"].is_string()) FailExpected("a prefab path", entry["prefab"]);
-        Asset* asset = engine_.assets().Load(entry["prefab"].get<std::string>());
+        Asset* asset = engine_.assets().Load(entry["prefab"].get<std::string>(), *this);
         prefab = dynamic_cast<Prefab*>(asset);
-        if (!prefab) Fail("\"" + entry["prefab"].get<std::string>() + "\" is not a prefab");
+        if (!prefab)
+            Fail("\"" + ContentError::Excerpt(entry["prefab"].get<std::string>()) +
+                 "\" is not a prefab");
     }
     // The prefab's contents are read in its own file's terms: its ids, its paths.
     IdScope& inner = NewScope(prefab->assetPath());
@@ -228,7 +229,8 @@ GameObject* ObjectLoader::BuildPrefabInstance(const json& entry, Transform* pare
     GameObject* root = Build(prefab->document()["objects"][0], parent, inner, depth + 1);
     SetFile(outerFile);
     RestorePath(outerPath);
-    root->SetName(prefab->name());  // an instance is named after its prefab unless the entry says otherwise
+    root->SetName(
+        prefab->name());  // an instance is named after its prefab unless the entry says otherwise
 
     AddId(entry, *root, scope);
     ReadObjectKeys(entry, *root);
@@ -251,11 +253,16 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
                    "active", "position", "rotation", "scale"},
                   "an override");
         GameObject* target = &root;
-        if (auto it = o.find("path"); it != o.end() && !it->get<std::string>().empty()) {
+        if (auto it = o.find("path"); it != o.end()) {
             Scope s(*this, "path");
-            Transform* t = root.transform()->Find(it->get<std::string>());
-            if (!t) Fail("no object \"" + it->get<std::string>() + "\" inside the prefab");
-            target = t->gameObject();
+            if (!it->is_string()) FailExpected("a path of names below the prefab's root", *it);
+            if (!it->get<std::string>().empty()) {
+                Transform* t = root.transform()->Find(it->get<std::string>());
+                if (!t)
+                    Fail("no object \"" + ContentError::Excerpt(it->get<std::string>()) +
+                         "\" inside the prefab");
+                target = t->gameObject();
+            }
         }
         if (!o.contains("component")) {
             if (o.contains("fields") || o.contains("enabled") || o.contains("index"))
@@ -264,7 +271,11 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
             continue;
         }
         const TypeInfo& type = ComponentType(o["component"]);
-        int index = o.value("index", 0);
+        int index = 0;
+        if (auto it = o.find("index"); it != o.end()) {
+            Scope s(*this, "index");
+            TypeOf<int>().Read(&index, *it, *this);
+        }
         Component* component = nullptr;
         for (const auto& c : target->components()) {
             if (c->GetType().IsA(type) && index-- == 0) {
@@ -331,34 +342,44 @@ Object* ObjectLoader::ReadReference(const json& in, const TypeInfo& expected) {
     if (!in.is_object()) FailExpected(what, in);
     CheckKeys(in, {"ref", "path", "component", "asset", "external"}, "a reference");
     if (auto it = in.find("ref"); it != in.end()) {
-        Scope s(*this, "ref");
-        if (!it->is_string()) FailExpected("an id string", *it);
-        auto found = current_->ids.find(it->get<std::string>());
-        if (found == current_->ids.end())
-            Fail("no object or component with the id \"" + it->get<std::string>() +
-                 "\" in this file");
-        Object* o = found->second;
+        Object* o = nullptr;
+        {
+            Scope s(*this, "ref");
+            if (!it->is_string()) FailExpected("an id string", *it);
+            auto found = current_->ids.find(it->get<std::string>());
+            if (found == current_->ids.end())
+                Fail("no object or component with the id \"" +
+                     ContentError::Excerpt(it->get<std::string>()) + "\" in this file");
+            o = found->second;
+        }
         if (in.contains("path") || in.contains("component")) {
             auto* go = dynamic_cast<GameObject*>(o);
             if (auto* c = dynamic_cast<Component*>(o)) go = c->gameObject();
             if (auto p = in.find("path"); p != in.end()) {
+                Scope s(*this, "path");
+                if (!p->is_string()) FailExpected("a path of names below the object", *p);
                 Transform* t = go->transform()->Find(p->get<std::string>());
                 if (!t)
-                    Fail("no object \"" + p->get<std::string>() + "\" below \"" + go->name() +
-                         "\"");
+                    Fail("no object \"" + ContentError::Excerpt(p->get<std::string>()) +
+                         "\" below \"" + go->name() + "\"");
                 go = t->gameObject();
             }
             o = go;
-            if (auto c = in.find("component"); c != in.end()) o = Coerce(go, ComponentType(*c));
+            if (auto c = in.find("component"); c != in.end()) {
+                Scope s(*this, "component");
+                o = Coerce(go, ComponentType(*c));
+            }
         }
         return Coerce(o, expected);
     }
     if (auto it = in.find("asset"); it != in.end()) {
         Scope s(*this, "asset");
         if (!it->is_string()) FailExpected("an asset path", *it);
-        return Coerce(engine_.assets().Load(it->get<std::string>()), expected);
+        return Coerce(engine_.assets().Load(it->get<std::string>(), *this), expected);
     }
     if (auto it = in.find("external"); it != in.end() && externals_) {
+        Scope s(*this, "external");
+        if (!it->is_number_unsigned()) FailExpected("an index of an external object", *it);
         size_t index = it->get<size_t>();
         if (index >= externals_->size()) Fail("external reference out of range");
         return Coerce((*externals_)[index], expected);

@@ -22,7 +22,8 @@
 // type on that object); {"asset": "path/in/content.ext"}; a reference to an object where a
 // component is expected takes that object's first component of the expected type.
 //
-// Every problem throws a ContentError naming the file, the JSON path and what was expected there.
+// Every problem throws a ContentError naming the file, the JSON path and what was expected there;
+// so does a document nested deeper than ContentJson::kMaxDocumentDepth.
 
 #include <deque>
 #include <filesystem>
@@ -44,7 +45,8 @@ class ObjectLoader : public SerializeContext {
 public:
     ObjectLoader(Engine& engine, std::string file);
 
-    /// Reads and parses a content file (ContentError when missing or not valid JSON).
+    /// Reads and parses a content file with ContentJson (ContentError when missing, not valid JSON,
+    /// too large or too deep). `path` is taken as already checked (see ContentPath).
     static nlohmann::json ReadDocument(const std::filesystem::path& contentDir,
                                        const std::string& path);
 
@@ -72,6 +74,8 @@ private:
         std::vector<std::string> path;
     };
 
+    std::vector<GameObject*> LoadChecked(const nlohmann::json& doc, Scene* scene,
+                                         Transform* parent);
     GameObject* Build(const nlohmann::json& entry, Transform* parent, IdScope& scope, int depth);
     GameObject* BuildPrefabInstance(const nlohmann::json& entry, Transform* parent, IdScope& scope,
                                     int depth);

@@ -1,6 +1,5 @@
 #include "engine/core/SceneManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -11,6 +10,9 @@
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
+#include "engine/reflect/ContentPath.h"
+#include "engine/reflect/SerializeContext.h"
 
 namespace engine {
 
@@ -69,19 +71,24 @@ void SceneManager::DontDestroyOnLoad(GameObject& go) {
 
 const std::vector<std::string>& SceneManager::buildScenes() {
     if (buildListRead_) return buildScenes_;
-    const auto file = engine_.options().contentDir / "scenes.json";
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string(), "", "the scene list is missing");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) throw ContentError(file.string(), "", "not valid JSON");
+    const std::filesystem::path& contentDir = engine_.options().contentDir;
+    const auto file = contentDir / "scenes.json";
+    const std::string name = file.string();
+    nlohmann::json doc = ContentJson::Read(file, name);
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-        throw ContentError(file.string(), "", "expected {\"scenes\": [\"path\", ...]}");
+        throw ContentError(name, "", "expected {\"scenes\": [\"path\", ...]}");
+    if (doc["scenes"].empty())
+        throw ContentError(name, "/scenes", "expected at least one scene path, found none");
     std::vector<std::string> list;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
-        if (!doc["scenes"][i].is_string())
-            throw ContentError(file.string(), "/scenes/" + std::to_string(i),
-                               "expected a scene path");
-        list.push_back(doc["scenes"][i].get<std::string>());
+        const std::string at = "/scenes/" + std::to_string(i);
+        const nlohmann::json& entry = doc["scenes"][i];
+        if (!entry.is_string())
+            throw ContentError(name, at,
+                               "expected a scene path, found " + SerializeContext::Describe(entry));
+        // Checked now, so no entry can make a later load open a file outside the content.
+        ContentPath::Resolve(contentDir, entry.get<std::string>(), name, at);
+        list.push_back(ContentPath::Normalise(entry.get<std::string>(), nullptr));
     }
     buildScenes_ = std::move(list);
     buildListRead_ = true;

@@ -48,4 +48,26 @@ fs::path Paths::StoreFile(const fs::path& dataDir) {
     return dataDir / "crewfall.db";
 }
 
+bool Paths::IsInside(const fs::path& folder, const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return false;
+    // weakly_canonical resolves links only in the part of a path that exists; a dangling link
+    // at the end would be taken for a plain name, so links at the end are followed here first.
+    fs::path target = fs::absolute(file, ec);
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) return false;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+    auto f = real.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++f) {
+        if (r->empty() && std::next(r) == root.end()) break;  // a trailing '/'
+        if (f == real.end() || *r != *f) return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -22,6 +22,12 @@ public:
 
     // The store's file in `dataDir`: dataDir / "crewfall.db".
     static std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
+
+    // True when `file`, with every symbolic link on the way resolved, lies inside `folder` (also
+    // resolved); whole names are compared, so "content-old/x" is not inside "content". A path that
+    // does not exist (yet) is judged by the part of it that does. The one check behind "stays
+    // inside the content folder" and "the store stays inside the data folder".
+    static bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/platform/PersistentStore.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -11,8 +13,10 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 
@@ -201,6 +205,25 @@ int BindKey(sqlite3_stmt* statement, std::string_view key) {
                                SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Refuses, before anything is opened or created, a store that could not keep its promises: a
+// symbolic link leading out of its folder (a dangling one would make SQLite create its target
+// wherever it points), and a folder the game cannot write, where the journal SQLite writes beside
+// the file on every commit could not be made and the first write (a level won, say) would fail.
+void CheckPlace(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec)) && !Paths::IsInside(folder, file)) {
+        throw std::runtime_error(fmt::format(
+            "cannot open the store {}: it is a symbolic link leading outside its folder {}",
+            file.string(), folder.string()));
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw std::runtime_error(
+            fmt::format("cannot open the store {}: its folder {} is not writable ({})",
+                        file.string(), folder.string(), std::strerror(errno)));
+    }
+}
+
 }  // namespace
 
 PersistentStore::PersistentStore(fs::path file) : _path(std::move(file)) {}
@@ -222,6 +245,8 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const fs::path& file) {
                                                  file.parent_path().string(), name, ec.message()));
         }
     }
+
+    CheckPlace(file);
 
     std::unique_ptr<PersistentStore> store(new PersistentStore(file));
     const auto fail = [&](std::string_view what) {

@@ -38,7 +38,10 @@ public:
     //
     // Throws std::runtime_error naming the path and the cause when the store cannot be opened or
     // created (folder not writable, a folder where the file should be, the file locked by another
-    // process). A file that merely could not be read is not taken for a corrupt one.
+    // process). A file that merely could not be read is not taken for a corrupt one. The folder is
+    // checked for writing even when the file itself is writable: every commit writes a journal
+    // beside the file, so a read-only folder would fail at the first write. A store that is a
+    // symbolic link is used only when it leads to a place inside its folder.
     static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file);
 
     ~PersistentStore();

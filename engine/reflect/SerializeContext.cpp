@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/Object.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ std::string SerializeContext::Describe(const nlohmann::json& value) {
         case nlohmann::json::value_t::boolean:
             return "a boolean";
         case nlohmann::json::value_t::string:
-            return "the string \"" + value.get<std::string>() + "\"";
+            return "the string \"" + ContentError::Excerpt(value.get<std::string>()) + "\"";
         case nlohmann::json::value_t::array:
             return "an array of " + std::to_string(value.size());
         case nlohmann::json::value_t::object:
@@ -57,7 +58,18 @@ std::string SerializeContext::Describe(const nlohmann::json& value) {
     }
 }
 
-SerializeContext::Scope::Scope(SerializeContext& ctx, std::string_view key) : ctx_(ctx) {
+void SerializeContext::FailAtFailure(const nlohmann::json::exception& e) const {
+    FailAtFailure(ContentJson::Describe(e));
+}
+
+void SerializeContext::FailAtFailure(const std::string& problem) const {
+    std::string at;
+    for (const auto& p : failureRecorded_ ? failurePath_ : path_) at += "/" + p;
+    throw ContentError(file_, at, problem);
+}
+
+SerializeContext::Scope::Scope(SerializeContext& ctx, std::string_view key)
+    : ctx_(ctx), uncaught_(std::uncaught_exceptions()) {
     // JSON pointer escaping keeps paths unambiguous for keys holding '/' or '~'.
     std::string escaped;
     for (char c : key) {
@@ -71,11 +83,16 @@ SerializeContext::Scope::Scope(SerializeContext& ctx, std::string_view key) : ct
     ctx_.path_.push_back(std::move(escaped));
 }
 
-SerializeContext::Scope::Scope(SerializeContext& ctx, size_t index) : ctx_(ctx) {
+SerializeContext::Scope::Scope(SerializeContext& ctx, size_t index)
+    : ctx_(ctx), uncaught_(std::uncaught_exceptions()) {
     ctx_.path_.push_back(std::to_string(index));
 }
 
 SerializeContext::Scope::~Scope() {
+    if (!ctx_.failureRecorded_ && std::uncaught_exceptions() > uncaught_) {
+        ctx_.failurePath_ = ctx_.path_;
+        ctx_.failureRecorded_ = true;
+    }
     ctx_.path_.pop_back();
 }
 

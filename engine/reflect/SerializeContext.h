@@ -4,7 +4,10 @@
 // resolved. Scene loading, prefab instancing, copying and snapshots each supply their own reference
 // policy by deriving from this class.
 
-#include <nlohmann/json_fwd.hpp>
+#include <exception>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,14 +55,40 @@ public:
 
     private:
         SerializeContext& ctx_;
+        int uncaught_;
     };
 
     /// A short description of a JSON value's kind, for messages ("a string", "an array", ...).
+    /// Long strings are cut (ContentError::Excerpt).
     static std::string Describe(const nlohmann::json& value);
 
+    /// Runs `read` (a loader's pass over a document) and turns what escapes it without naming a
+    /// place — a JSON library error (a value read as the wrong type), an allocation that failed —
+    /// into a ContentError at the file and the JSON path where it happened. Loaders wrap their
+    /// entry points in it so that no broken file ends the game without saying where.
+    template <class F>
+    decltype(auto) Guard(F&& read) {
+        failureRecorded_ = false;
+        try {
+            return read();
+        } catch (const nlohmann::json::exception& e) {
+            FailAtFailure(e);
+        } catch (const std::bad_alloc&) {
+            FailAtFailure("the values are too large to load");
+        } catch (const std::length_error&) {
+            FailAtFailure("the values are too large to load");
+        }
+    }
+
 private:
+    [[noreturn]] void FailAtFailure(const nlohmann::json::exception& e) const;
+    [[noreturn]] void FailAtFailure(const std::string& problem) const;
+
     std::string file_;
     std::vector<std::string> path_;
+    // The deepest place left by an exception: scopes unwind before Guard can ask where it was.
+    std::vector<std::string> failurePath_;
+    bool failureRecorded_ = false;
 };
 
 }  // namespace engine

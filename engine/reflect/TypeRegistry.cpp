@@ -1,5 +1,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include "engine/reflect/ContentError.h"
+
 namespace engine {
 
 TypeRegistry& TypeRegistry::Instance() {
@@ -38,7 +40,7 @@ const TypeInfo* TypeRegistry::FindType(std::string_view name, std::string* error
     if (byShortName.size() == 1) return byShortName.front();
     if (error) {
         if (byShortName.empty()) {
-            *error = "unknown type \"" + std::string(name) + "\"";
+            *error = "unknown type \"" + ContentError::Excerpt(name) + "\"";
         } else {
             *error = "type name \"" + std::string(name) + "\" is ambiguous:";
             for (const TypeInfo* t : byShortName) *error += " " + t->fullName();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/math/FiniteNumber.h"
 #include "engine/reflect/SerializeContext.h"
 
 namespace engine {
@@ -15,9 +16,14 @@ using json = nlohmann::json;
 template <class Int>
 void ReadInteger(Int& v, const json& in, SerializeContext& ctx, const char* name) {
     if (!in.is_number_integer() && !in.is_number_unsigned()) {
-        // A whole number written as 3.0 is still a whole number.
+        // A whole number written as 3.0 is still a whole number. The range is checked on the
+        // double, before converting: a cast of 1e300 to an integer is undefined.
         if (in.is_number_float() && std::floor(in.get<double>()) == in.get<double>()) {
-            return ReadInteger(v, json(static_cast<std::int64_t>(in.get<double>())), ctx, name);
+            const double d = in.get<double>();
+            if (!(d >= double(std::numeric_limits<Int>::min()) &&
+                  d <= double(std::numeric_limits<Int>::max())))
+                ctx.FailExpected(std::string("a number in the range of ") + name, in);
+            return ReadInteger(v, json(static_cast<std::int64_t>(d)), ctx, name);
         }
         ctx.FailExpected(std::string("a whole number (") + name + ")", in);
     }
@@ -41,7 +47,9 @@ void ReadInteger(Int& v, const json& in, SerializeContext& ctx, const char* name
 
 float ReadFloat(const json& in, SerializeContext& ctx) {
     if (!in.is_number()) ctx.FailExpected("a number", in);
-    return in.get<float>();
+    const double d = in.get<double>();
+    if (!FiniteNumber::FitsFloat(d)) ctx.FailExpected("a number in the range of float", in);
+    return float(d);
 }
 
 // Reads n floats from an array of exactly n numbers or from an object with the given keys.
@@ -116,6 +124,7 @@ void ValueCodec<double>::Write(const double& v, json& out, SerializeContext&) {
 void ValueCodec<double>::Read(double& v, const json& in, SerializeContext& ctx) {
     if (!in.is_number()) ctx.FailExpected("a number", in);
     v = in.get<double>();
+    if (!std::isfinite(v)) ctx.FailExpected("a finite number", in);
 }
 
 void ValueCodec<std::string>::Write(const std::string& v, json& out, SerializeContext&) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/SerializeContext.h"
 #include "engine/reflect/ValueCodec.h"
 #include "engine/render/Shader.h"
@@ -178,10 +179,7 @@ const json& ObjectAt(const json& doc, const char* key, SerializeContext& ctx) {
 std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file,
                                              const std::string& assetPath) {
     SerializeContext ctx(assetPath);
-    std::ifstream in(file);
-    if (!in) ctx.Fail("cannot be read");
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) ctx.Fail("is not valid JSON");
+    json doc = ContentJson::Read(file, assetPath);
     if (!doc.is_object()) ctx.FailExpected("a material object", doc);
 
     auto m = std::make_unique<Material>();
@@ -212,14 +210,17 @@ std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file,
         } else if (key == "floats") {
             for (auto& [name, value] : ObjectAt(doc, "floats", ctx).items()) {
                 SerializeContext::Scope p(ctx, name);
-                if (!value.is_number()) ctx.FailExpected("a number", value);
-                m->SetFloat(name, value.get<float>());
+                float f = 0;
+                ValueCodec<float>::Read(f, value, ctx);
+                m->SetFloat(name, f);
             }
         } else if (key == "ints") {
             for (auto& [name, value] : ObjectAt(doc, "ints", ctx).items()) {
                 SerializeContext::Scope p(ctx, name);
                 if (!value.is_number_integer()) ctx.FailExpected("a whole number", value);
-                m->SetInt(name, value.get<int>());
+                int n = 0;
+                ValueCodec<int>::Read(n, value, ctx);
+                m->SetInt(name, n);
             }
         } else if (key == "floatArrays") {
             for (auto& [name, value] : ObjectAt(doc, "floatArrays", ctx).items()) {
@@ -228,8 +229,9 @@ std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file,
                 std::vector<float> values;
                 for (size_t i = 0; i < value.size(); ++i) {
                     SerializeContext::Scope e(ctx, i);
-                    if (!value[i].is_number()) ctx.FailExpected("a number", value[i]);
-                    values.push_back(value[i].get<float>());
+                    float f = 0;
+                    ValueCodec<float>::Read(f, value[i], ctx);
+                    values.push_back(f);
                 }
                 m->SetFloatArray(name, values);
             }
@@ -242,8 +244,8 @@ std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file,
                 }
                 if (!value.is_string()) ctx.FailExpected("a texture path or null", value);
                 try {
-                    m->SetTexture(
-                        name, Engine::Current().assets().Load<Texture2D>(value.get<std::string>()));
+                    m->SetTexture(name, Engine::Current().assets().Load<Texture2D>(
+                                            value.get<std::string>(), ctx));
                 } catch (const ContentError& e) {
                     // Name the material that asked for it, not only the missing texture.
                     ctx.Fail("texture " + value.get<std::string>() + ": " + e.problem());

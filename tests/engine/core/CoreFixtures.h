@@ -13,8 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputSystem.h"
-#include "engine/core/Time.h"
 #include "engine/core/ObjectLifetime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -129,6 +129,7 @@ public:
         return *engine_;
     }
     engine::Engine& engine() { return *engine_; }
+    const std::filesystem::path& contentDir() const { return content_.path(); }
     void Stop() { engine_.reset(); }
 
 private:

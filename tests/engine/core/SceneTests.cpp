@@ -103,7 +103,9 @@ TEST_F(Scenes, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
 
 TEST_F(Scenes, ShutdownFreesTemplatesBuiltAfterSceneObjects) {
     WriteContent("prefabs/Tree.prefab.json",
-                 {{"objects", {{{"name", "Trunk"}, {"children", {{{"name", "Branch"}, {"children", {{{"name", "Leaf"}}}}}}}}}}});
+                 {{"objects",
+                   {{{"name", "Trunk"},
+                     {"children", {{{"name", "Branch"}, {"children", {{{"name", "Leaf"}}}}}}}}}}});
     auto& e = Start();
     GameObject::Create("Before");
     e.assets().Load<engine::Prefab>("prefabs/Tree.prefab.json")->root();
@@ -159,7 +161,8 @@ TEST_F(Scenes, BrokenContentNamesTheFileThePathAndWhatWasExpected) {
         {{{"objects", {{{"name", "H"}, {"postion", {0, 0, 0}}}}}},
          "unknown key \"postion\" in an object"},
         {{{"objects", {{{"prefab", "prefabs/None.prefab.json"}}}}},
-         "prefabs/None.prefab.json: at /: the asset file is missing"},
+         "scenes/Test.scene.json: at /objects/0/prefab: \"prefabs/None.prefab.json\": the asset "
+         "file is missing"},
         {{{"objects",
            {{{"name", "H"},
              {"components",
@@ -169,7 +172,8 @@ TEST_F(Scenes, BrokenContentNamesTheFileThePathAndWhatWasExpected) {
     };
     for (const Case& c : cases) {
         WriteScene(c.scene);
-        EXPECT_NE(LoadError().find(c.expected), std::string::npos) << LoadError();
+        const std::string error = LoadError();
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         Stop();
     }
     WriteContent("scenes.json", {{"scenes", {"scenes/Test.scene.json"}}});
