@@ -103,6 +103,31 @@ TEST_F(App, WrongFlagsExitWithUsageErrors) {
     EXPECT_NE(r.output.find("unknown flag \"--headles\""), std::string::npos) << r.output;
 }
 
+TEST_F(App, ASceneIndexBeyondTheListIsAWrongFlag) {
+    Result r = RunGame("--headless --frames 1 --scene 999" + data());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--scene 999: the content has scenes 0 to"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(App, TimelinesCannotForgeTheNoFingerMarkerOrWrapTheirFrames) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"events": [{"frame": 2, "type": "pointer_down", "x": 1, "y": 1, "id": -1}]})",
+         "in.json: at /events/0/id: expected a pointer id of 0 (the mouse) or more"},
+        {R"({"events": [{"frame": 4294967306, "type": "pointer_down", "x": 1, "y": 1}]})",
+         "in.json: at /events/0/frame: expected a frame number from 0 to 2147483647"},
+        {R"({"events": [{"t": 1e309, "type": "focus", "value": false}]})",
+         "in.json: at /: a value is out of range"},
+    };
+    for (const auto& [text, expected] : cases) {
+        engine::test::WriteBytes(dir.path() / "in.json", text);
+        Result r =
+            RunGame("--headless --frames 5 --input " + (dir.path() / "in.json").string() + data());
+        EXPECT_EQ(r.status, 3) << r.output;
+        EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(App, ACorruptStoreIsKeptAsideAndTheGameStartsEmpty) {
     std::filesystem::create_directories(dir.path() / "data");
     const std::string garbage(3000, '\x7f');

@@ -30,6 +30,16 @@ TEST(CommandLine, RejectsWrongFlagsWithTheirName) {
         {{"--seconds", "0"}, "--seconds expects a positive number"},
         {{"--snapshot", "--headless"}, "--snapshot needs a value"},
         {{"--frames", "1", "--seconds", "1"}, "not both"},
+        // Positive as a double, but 0 or infinite as the float the step is kept in.
+        {{"--fixed-dt", "1e-50"}, "--fixed-dt expects a step a float can hold"},
+        {{"--fixed-dt", "1e39"}, "--fixed-dt expects a step a float can hold"},
+        // More frames than the run's counter holds.
+        {{"--seconds", "1e9"}, "asks for more frames than a run can count"},
+        {{"--seconds", "1e300"}, "asks for more frames than a run can count"},
+        {{"--fixed-dt", "0.001", "--seconds", "3e6"}, "asks for more frames"},
+        // An empty folder would silently mean the default one.
+        {{"--content", ""}, "--content expects a folder, got an empty value"},
+        {{"--data-dir", ""}, "--data-dir expects a folder, got an empty value"},
     };
     for (const auto& [args, expected] : cases) {
         try {

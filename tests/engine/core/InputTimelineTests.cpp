@@ -58,6 +58,20 @@ TEST_F(Timeline, BrokenTimelinesNameTheEventAndTheProblem) {
          "at /events/0/key: expected a key name"},
         {{{"events", {{{"frame", 1}, {"type", "pointer_up"}, {"x", 1}}}}},
          "at /events/0/y: expected a pixel coordinate"},
+        // Negative ids are reserved: -1 is the joystick's "no finger".
+        {{{"events", {{{"frame", 1}, {"type", "pointer_down"}, {"x", 1}, {"y", 1}, {"id", -1}}}}},
+         "at /events/0/id: expected a pointer id of 0 (the mouse) or more"},
+        {{{"events",
+           {{{"frame", 1}, {"type", "pointer_down"}, {"x", 1}, {"y", 1}, {"id", 1LL << 32}}}}},
+         "at /events/0/id: expected a pointer id"},
+        // 2^32 + 10 must not wrap to frame 10.
+        {{{"events", {{{"frame", 4294967306LL}, {"type", "focus"}, {"value", true}}}}},
+         "at /events/0/frame: expected a frame number from 0 to 2147483647"},
+        {{{"events", {{{"t", 1e300}, {"type", "focus"}, {"value", true}}}}},
+         "at /events/0/t: expected seconds from 0 to 1e9"},
+        {{{"events", {{{"frame", 1}, {"type", "pointer_up"}, {"x", 1e39}, {"y", 1}}}}},
+         "at /events/0/x: expected a number in the range of float"},
+        {{{"events", {{{"frame", 1}, {"type", 7}}}}}, "at /events/0/type: expected an event type"},
     };
     for (const auto& [doc, expected] : cases) {
         std::string message = "(parsed)";
@@ -67,5 +81,20 @@ TEST_F(Timeline, BrokenTimelinesNameTheEventAndTheProblem) {
             message = e.what();
         }
         EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+}
+
+TEST(TimelineDepth, ADeeplyNestedValueIsRefusedNotWalked) {
+    engine::test::TempFolder dir;
+    std::string text = R"({"events": [{"frame": 1, "type": "focus", "value": )";
+    text += std::string(200000, '[') + std::string(200000, ']') + "}]}";
+    engine::test::WriteBytes(dir.path() / "deep.json", text);
+    try {
+        engine::InputTimeline::Load(dir.path() / "deep.json");
+        ADD_FAILURE() << "a 200,000-deep timeline was accepted";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("deep.json: at /: the document nests"),
+                  std::string::npos)
+            << e.what();
     }
 }

@@ -294,6 +294,65 @@ TEST_F(PersistentStoreTest, AStoreThatCannotBeOpenedThrowsAndIsLeftAlone) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// Runs `body` in a child process as an unprivileged user when the tests run as root (root may
+// write anywhere, so a read-only folder would mean nothing to it); returns the child's exit status.
+int AsUnprivileged(const fs::path& owned, const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            for (const auto& e : fs::recursive_directory_iterator(owned))
+                if (chown(e.path().c_str(), kNobody, kNobody) != 0) _exit(90);
+            if (chown(owned.c_str(), kNobody, kNobody) != 0) _exit(90);
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(91);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PersistentStoreTest, AFolderThatCannotBeWrittenIsRefusedAtOpenNotAtTheFirstWrite) {
+    const fs::path data = folder.path() / "data";
+    PersistentStore::Open(data / "crewfall.db")->SetInt("CoinsAmount", 3);
+    fs::permissions(data / "crewfall.db", fs::perms::owner_read | fs::perms::owner_write);
+    const int status = AsUnprivileged(data, [&] {
+        fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);  // r-x: no journal
+        try {
+            PersistentStore::Open(data / "crewfall.db");
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            return what.find("is not writable") != std::string::npos &&
+                           what.find(data.string()) != std::string::npos
+                       ? 0
+                       : 2;
+        }
+        return 1;  // opened: the fault is that the first write would fail mid-level
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(PersistentStoreTest, AStoreThatIsALinkLeadingOutOfItsFolderIsRefused) {
+    test::TempFolder elsewhere;
+    const fs::path target = elsewhere.path() / "made-here.db";
+    fs::create_symlink(target, file);  // dangling: SQLite would create the target
+    try {
+        PersistentStore::Open(file);
+        ADD_FAILURE() << "opened a link leading out of the data folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("symbolic link leading outside"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(target));
+
+    // A link to a store inside the folder is followed.
+    fs::remove(file);
+    PersistentStore::Open(folder.path() / "real.db")->SetInt("CoinsAmount", 5);
+    fs::create_symlink("real.db", file);
+    EXPECT_EQ(PersistentStore::Open(file)->GetInt("CoinsAmount"), 5);
+}
+
 TEST_F(PersistentStoreTest, WritesToARemovedFileFailLoudly) {
     auto store = PersistentStore::Open(file);
     store->SetInt("CoinsAmount", 1);
