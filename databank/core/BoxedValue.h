@@ -9,6 +9,12 @@
 //     v.ToString();                        // "42"
 //     v.Format("Coins: {0}");              // "Coins: 42"
 //
+// Storage: values of up to kInlineSize bytes (every value the game writes per frame: numbers,
+// vectors, rotations, the joystick's record) live inside the box, so boxing one and storing it
+// over a box of the same type allocate nothing — a data asset's mirror into the generic table
+// runs on every change. Larger values are kept on the heap. Assigning a box over one holding the
+// same type assigns the value in place (a string reuses its buffer).
+//
 // Text forms: numbers as fmt writes them (shortest exact form for floats), bools "true"/"false",
 // texts as they are, the engine's math types as engine::ToString writes them
 // ("(1.00, 2.00, 3.00)"), other types by their reflected type name. An empty box writes "".
@@ -17,8 +23,11 @@
 // does not fit the value throws fmt::format_error.
 
 #include <any>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include <fmt/format.h>
@@ -31,36 +40,46 @@ namespace OrvoGames::Internal::DataBank {
 
 class BoxedValue {
 public:
+    /// Values up to this size (and of ordinary alignment) are held without an allocation.
+    static constexpr std::size_t kInlineSize = 48;
+
     /// The empty box (no value).
     BoxedValue() = default;
+    BoxedValue(const BoxedValue& other);
+    BoxedValue(BoxedValue&& other) noexcept;
+    BoxedValue& operator=(const BoxedValue& other);
+    BoxedValue& operator=(BoxedValue&& other) noexcept;
+    ~BoxedValue();
 
     template <class T>
     static BoxedValue Of(const T& value) {
         BoxedValue box;
-        box.value_ = value;
+        Storage<T>::Construct(box.storage_, value);
         box.ops_ = &OpsFor<T>::kOps;
         return box;
     }
 
     bool hasValue() const { return ops_ != nullptr; }
     /// The held type (typeid(void) when empty).
-    const std::type_info& type() const { return value_.type(); }
+    const std::type_info& type() const { return ops_ ? ops_->type() : typeid(void); }
+    /// True when the value is held inside the box (no allocation).
+    bool isInline() const { return ops_ && ops_->isInline; }
 
     template <class T>
     bool Is() const {
-        return value_.type() == typeid(T);
+        return type() == typeid(T);
     }
     /// The value when it is a T, else null.
     template <class T>
     const T* As() const {
-        return std::any_cast<T>(&value_);
+        return Is<T>() ? &Storage<T>::Get(storage_) : nullptr;
     }
     /// The value; throws std::bad_any_cast when it is not a T.
     template <class T>
     const T& Get() const {
-        return std::any_cast<const T&>(value_);
+        if (!Is<T>()) throw std::bad_any_cast();
+        return Storage<T>::Get(storage_);
     }
-    const std::any& any() const { return value_; }
 
     std::string ToString() const;
     /// `format` filled with the value; throws fmt::format_error when they do not fit.
@@ -69,19 +88,69 @@ public:
     friend bool operator==(const BoxedValue& a, const BoxedValue& b);
 
 private:
+    using Buffer = unsigned char[kInlineSize];
+
+    // Where a T lives: in the buffer when it fits and moves without throwing, else on the heap
+    // with the buffer holding the pointer.
+    template <class T>
+    struct Storage {
+        static constexpr bool kInline = sizeof(T) <= kInlineSize &&
+                                        alignof(T) <= alignof(std::max_align_t) &&
+                                        std::is_nothrow_move_constructible_v<T>;
+        static void Construct(void* buffer, const T& value) {
+            if constexpr (kInline)
+                new (buffer) T(value);
+            else
+                new (buffer) T*(new T(value));
+        }
+        static const T& Get(const void* buffer) {
+            if constexpr (kInline)
+                return *std::launder(static_cast<const T*>(buffer));
+            else
+                return **std::launder(static_cast<T* const*>(buffer));
+        }
+        static T& Get(void* buffer) {
+            return const_cast<T&>(Get(static_cast<const void*>(buffer)));
+        }
+        static void Destroy(void* buffer) {
+            if constexpr (kInline)
+                Get(buffer).~T();
+            else
+                delete &Get(buffer);
+        }
+        static void Move(void* to, void* from) noexcept {
+            if constexpr (kInline) {
+                new (to) T(std::move(Get(from)));
+                Get(from).~T();
+            } else {
+                new (to) T*(*std::launder(static_cast<T**>(from)));  // the pointer changes hands
+            }
+        }
+    };
+
     struct Ops {
-        bool (*equal)(const std::any& a, const std::any& b);
-        std::string (*text)(const std::any& v);
-        std::string (*format)(std::string_view format, const std::any& v);
+        bool isInline;
+        const std::type_info& (*type)();
+        void (*copy)(void* to, const void* from);
+        void (*assign)(void* to, const void* from);
+        void (*move)(void* to, void* from) noexcept;
+        void (*destroy)(void* buffer);
+        bool (*equal)(const void* a, const void* b);
+        std::string (*text)(const void* v);
+        std::string (*format)(std::string_view format, const void* v);
     };
 
     template <class T>
     struct OpsFor {
-        static bool Equal(const std::any& a, const std::any& b) {
-            return ValueEquality<T>::Equal(std::any_cast<const T&>(a), std::any_cast<const T&>(b));
+        using S = Storage<T>;
+        static const std::type_info& Type() { return typeid(T); }
+        static void Copy(void* to, const void* from) { S::Construct(to, S::Get(from)); }
+        static void Assign(void* to, const void* from) { S::Get(to) = S::Get(from); }
+        static bool Equal(const void* a, const void* b) {
+            return ValueEquality<T>::Equal(S::Get(a), S::Get(b));
         }
-        static std::string Text(const std::any& v) {
-            const T& value = std::any_cast<const T&>(v);
+        static std::string Text(const void* v) {
+            const T& value = S::Get(v);
             if constexpr (std::is_same_v<T, std::string>) {
                 return value;
             } else if constexpr (requires { engine::ToString(value); }) {
@@ -93,18 +162,21 @@ private:
                 return type ? type->fullName() : std::string(typeid(T).name());
             }
         }
-        static std::string Formatted(std::string_view format, const std::any& v) {
-            const T& value = std::any_cast<const T&>(v);
+        static std::string Formatted(std::string_view format, const void* v) {
+            const T& value = S::Get(v);
             if constexpr (fmt::is_formattable<T>::value && !requires { engine::ToString(value); }) {
                 return fmt::format(fmt::runtime(format), value);
             } else {
                 return fmt::format(fmt::runtime(format), Text(v));
             }
         }
-        static constexpr Ops kOps{&Equal, &Text, &Formatted};
+        static constexpr Ops kOps{S::kInline,  &Type,  &Copy, &Assign,   &S::Move,
+                                  &S::Destroy, &Equal, &Text, &Formatted};
     };
 
-    std::any value_;
+    void Reset();
+
+    alignas(std::max_align_t) Buffer storage_;
     const Ops* ops_ = nullptr;
 };
 
