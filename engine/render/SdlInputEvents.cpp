@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
+#include "engine/platform/FingerIds.h"
 #include "engine/platform/Input.h"
 
 namespace engine {
@@ -104,7 +107,13 @@ void EnqueueSdlInput(const SDL_Event& ev, int windowWidth, int windowHeight, int
                                                      : T::PointerMove;
             const float x = ev.tfinger.x * float(drawableWidth);
             const float y = float(drawableHeight) - ev.tfinger.y * float(drawableHeight);
-            Input::Enqueue(PointerAt(type, 1 + int(ev.tfinger.fingerId % 1000), x, y));
+            // SDL's finger ids may be any 64-bit value; fingers get pointer ids from 1 up.
+            static FingerIds fingers;
+            const std::int64_t finger = ev.tfinger.fingerId;
+            const int id = type == T::PointerDown ? fingers.Down(finger)
+                           : type == T::PointerUp ? fingers.Up(finger)
+                                                  : fingers.Move(finger);
+            Input::Enqueue(PointerAt(type, id, x, y));
             return;
         }
         case SDL_KEYDOWN:
