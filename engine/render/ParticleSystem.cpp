@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/math/FiniteNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -58,8 +60,12 @@ void ParticleSystem::OnDisable() {
     particles_.clear();
 }
 
+int ParticleSystem::capacity() const {
+    return std::clamp(maxParticles, 0, kMaxParticles);
+}
+
 void ParticleSystem::Reserve() {
-    const size_t max = size_t(std::max(0, maxParticles));
+    const size_t max = size_t(capacity());
     if (particles_.capacity() >= max && indices_.size() >= max * 6) return;
     particles_.reserve(max);
     positions_.reserve(max * 4);
@@ -96,11 +102,13 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
     Reserve();
-    for (int i = 0; i < count; ++i) EmitOne();
+    // Only what fits is made: a count of a billion costs no more than filling the system.
+    const int room = capacity() - int(particles_.size());
+    for (int i = 0; i < std::min(count, room); ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
-    if (int(particles_.size()) >= maxParticles) return;
+    if (int(particles_.size()) >= capacity()) return;
     Vector3 dir;
     Vector3 pos;
     switch (shape) {
@@ -172,7 +180,7 @@ void ParticleSystem::Simulate(float dt) {
                 const ParticleBurst& burst = bursts[b];
                 if (burstsFired_.size() < bursts.size()) burstsFired_.resize(bursts.size(), 0);
                 // Each repetition fires once its time has been reached within this cycle.
-                while (burstsFired_[b] < std::max(1, burst.cycles)) {
+                while (burstsFired_[b] < std::clamp(burst.cycles, 1, kMaxBurstCycles)) {
                     const float at = burst.time + burstsFired_[b] * std::max(burst.interval, 0.0f);
                     if (at > to) break;
                     Emit(burst.count);
@@ -180,8 +188,9 @@ void ParticleSystem::Simulate(float dt) {
                 }
             }
             emitAccumulator_ += std::max(rateOverTime, 0.0f) * step;
-            const int n = int(emitAccumulator_);
-            emitAccumulator_ -= float(n);
+            // Converted with a check: a huge rate makes a count no int holds (or infinity).
+            const int n = FiniteNumber::ToInt(emitAccumulator_, 0, kMaxParticles);
+            emitAccumulator_ = n < kMaxParticles ? emitAccumulator_ - float(n) : 0.0f;
             Emit(n);
             time_ = to;
             remaining -= step;

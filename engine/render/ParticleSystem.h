@@ -11,6 +11,10 @@
 // Random choices draw from engine::Random, so seeded runs repeat exactly. Storage is sized by
 // maxParticles when the system starts; simulating and building the quads allocate nothing per
 // frame.
+//
+// Limits, whatever content says: at most kMaxParticles live particles per system (storage is
+// sized by it), bursts repeat at most kMaxBurstCycles times per cycle, and an emission rate or a
+// burst count beyond what fits only fills the system: nothing loops once per requested particle.
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +48,9 @@ struct ParticleBurst {
 class ParticleSystem : public Behaviour {
     ENGINE_TYPE(ParticleSystem, Behaviour)
 public:
+    static constexpr int kMaxParticles = 100000;
+    static constexpr int kMaxBurstCycles = 10000;
+
     struct Particle {
         Vector3 position;  // in simulation space
         Vector3 velocity;
@@ -117,6 +124,8 @@ protected:
 
 private:
     void Reserve();
+    /// maxParticles within [0, kMaxParticles].
+    int capacity() const;
     void EmitOne();
     void FinishIfDone();
 

@@ -52,6 +52,25 @@ TEST(ParticleSystem, BurstsAndRateEmitOnScheduleWithinTheLimit) {
     EXPECT_EQ(rain->particleCount(), 7);
 }
 
+TEST(ParticleSystem, HugeCountsAndRatesOnlyFillTheSystem) {
+    render_test::RenderEngine e;
+    // A rate whose count per step no int holds, a billion-particle burst repeated a billion
+    // times, and a limit beyond what storage is sized for: each used to mean a cast of an
+    // out-of-range float (undefined) or a loop of a billion steps.
+    ParticleSystem* ps = Effect();
+    ps->rateOverTime = 3e38f;
+    ps->bursts = {{0, 2000000000, 1000000000, 0}};
+    ps->maxParticles = 2000000000;
+    ps->startLifetime = 5;
+    ps->gameObject()->SetActive(true);
+    e->RunFrames(3);
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
+    ps->Clear();
+    ps->maxParticles = 40;
+    e->RunFrames(2);
+    EXPECT_EQ(ps->particleCount(), 40);
+}
+
 TEST(ParticleSystem, ParticlesMoveAgeFallAndColourOverTheirLife) {
     render_test::RenderEngine e;
     ParticleSystem* ps = Effect();
