@@ -10,6 +10,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include "engine/math/FiniteNumber.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/platform/Log.h"
@@ -60,11 +61,16 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& 
                                                          const NavMeshBuildSettings& s) {
     const Bounds bounds = geometry.bounds();
     if (geometry.empty()) return Empty(s, bounds);
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 ||
-        s.agentClimb < 0) {
+    // Cells of at least a millimetre keep every coordinate over the cell size (at most
+    // kMaxWorldExtent / 0.001 = 1e8) within the ints Recast converts them to.
+    if (!(s.cellSize >= kMinCellSize) || !(s.cellHeight >= kMinCellSize) || !(s.agentHeight > 0) ||
+        !(s.agentRadius >= 0) || !(s.agentClimb >= 0) || !std::isfinite(s.cellSize) ||
+        !std::isfinite(s.cellHeight) || !std::isfinite(s.agentHeight) ||
+        !std::isfinite(s.agentRadius) || !std::isfinite(s.agentClimb)) {
         Log::Error(
-            "navigation mesh build: cell size, cell height and agent height must be positive, "
-            "agent radius and step not negative (got cell {}, {}, agent {}, {}, step {})",
+            "navigation mesh build: cell size and cell height must be at least 1 mm, agent height "
+            "positive, agent radius and step finite and not negative (got cell {}, {}, agent {}, "
+            "{}, step {})",
             s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentClimb);
         return Empty(s, bounds);
     }
@@ -74,17 +80,28 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& 
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = std::clamp(s.agentSlope, 0.0f, 90.0f);
-    cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = int(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(s.maxEdgeLength / cfg.cs);
+    // Cell counts are converted with a check and kept within what Recast's spans and distance
+    // fields hold (heights in RC_SPAN_MAX_HEIGHT, erosion distances in a byte).
+    cfg.walkableHeight =
+        std::max(3, FiniteNumber::ToInt(std::ceil(s.agentHeight / cfg.ch), 0, RC_SPAN_MAX_HEIGHT));
+    cfg.walkableClimb =
+        FiniteNumber::ToInt(std::floor(s.agentClimb / cfg.ch), 0, RC_SPAN_MAX_HEIGHT);
+    cfg.walkableRadius = FiniteNumber::ToInt(std::ceil(s.agentRadius / cfg.cs), 0, 127);
+    cfg.maxEdgeLen = FiniteNumber::ToInt(s.maxEdgeLength / cfg.cs, 0, 1 << 20);
     cfg.maxSimplificationError = s.maxSimplificationError;
-    cfg.minRegionArea = int(s.minRegionArea / (cfg.cs * cfg.cs));
-    cfg.mergeRegionArea = int(s.mergeRegionArea / (cfg.cs * cfg.cs));
+    cfg.minRegionArea = FiniteNumber::ToInt(s.minRegionArea / (cfg.cs * cfg.cs), 0, 1 << 30);
+    cfg.mergeRegionArea = FiniteNumber::ToInt(s.mergeRegionArea / (cfg.cs * cfg.cs), 0, 1 << 30);
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f * cfg.cs ? 0 : s.detailSampleDistance;
     cfg.detailSampleMaxError = s.detailSampleMaxError;
 
+    if (!geometry.WithinLimit({}, kMaxWorldExtent)) {
+        Log::Error(
+            "navigation mesh build: the geometry reaches beyond {} m from the origin or is not "
+            "finite",
+            kMaxWorldExtent);
+        return Empty(s, bounds);
+    }
     const float* verts = geometry.vertices().data();
     const int nverts = geometry.vertexCount();
     const int* tris = geometry.triangles().data();
@@ -98,6 +115,16 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& 
     cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch + nudge;
     // Room above the highest geometry, so that its top surface has headroom in the grid.
     cfg.bmax[1] += s.agentHeight;
+    // The grid's size in cells, checked before Recast computes it in ints.
+    const double cellsX = std::ceil((double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs);
+    const double cellsZ = std::ceil((double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs);
+    if (!(cellsX * cellsZ <= double(kMaxGridCells))) {
+        Log::Error(
+            "navigation mesh build: the level is {} x {} cells of {} m, more than the {} a build "
+            "may have; use a larger voxel size",
+            cellsX, cellsZ, cfg.cs, kMaxGridCells);
+        return Empty(s, bounds);
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
@@ -125,10 +152,11 @@ std::shared_ptr<const NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& 
                 if (!geometry.VerticalSpan(v, cfg.bmin[0] + (float(x) + 0.5f) * cfg.cs,
                                            cfg.bmin[2] + (float(z) + 0.5f) * cfg.cs, y0, y1))
                     continue;
-                const int lo =
-                    std::clamp(int(std::floor((y0 - cfg.bmin[1]) / cfg.ch)), 0, RC_SPAN_MAX_HEIGHT);
-                const int hi = std::clamp(int(std::ceil((y1 - cfg.bmin[1]) / cfg.ch)), lo + 1,
-                                          RC_SPAN_MAX_HEIGHT);
+                const int lo = FiniteNumber::ToInt(std::floor((y0 - cfg.bmin[1]) / cfg.ch), 0,
+                                                   RC_SPAN_MAX_HEIGHT - 1);
+                const int hi =
+                    std::max(lo + 1, FiniteNumber::ToInt(std::ceil((y1 - cfg.bmin[1]) / cfg.ch), 0,
+                                                         RC_SPAN_MAX_HEIGHT));
                 if (!rcAddSpan(&ctx, *solid, x, z, (unsigned short)lo, (unsigned short)hi,
                                RC_NULL_AREA, cfg.walkableClimb))
                     return Empty(s, bounds);

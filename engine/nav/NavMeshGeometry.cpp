@@ -202,6 +202,19 @@ bool NavMeshGeometry::VerticalSpan(const ConvexVolume& volume, float x, float z,
     return true;
 }
 
+bool NavMeshGeometry::WithinLimit(const Mark& since, float limit) const {
+    for (size_t i = since.vertices; i < vertices_.size(); ++i)
+        if (!(std::fabs(vertices_[i]) <= limit)) return false;  // NaN fails too
+    return true;
+}
+
+void NavMeshGeometry::Truncate(const Mark& to) {
+    vertices_.resize(std::min(to.vertices, vertices_.size()));
+    triangles_.resize(std::min(to.triangles, triangles_.size()));
+    volumes_.resize(std::min(to.volumes, volumes_.size()));
+    planes_.resize(std::min(to.planes, planes_.size()));
+}
+
 void NavMeshGeometry::Clear() {
     vertices_.clear();
     triangles_.clear();

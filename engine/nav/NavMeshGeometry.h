@@ -55,6 +55,20 @@ public:
     /// Where the vertical line through (x, z) is inside `volume`: false when it misses it.
     bool VerticalSpan(const ConvexVolume& volume, float x, float z, float& yMin, float& yMax) const;
 
+    /// How much geometry there is, to check or take back what one source added.
+    struct Mark {
+        size_t vertices = 0, triangles = 0, volumes = 0, planes = 0;
+    };
+    Mark mark() const {
+        return {vertices_.size(), triangles_.size(), volumes_.size(), planes_.size()};
+    }
+    /// True when every vertex added since `since` is finite and no further than `limit` from the
+    /// origin on any axis. The builder's grid cannot hold more, and Recast converts coordinates to
+    /// ints unchecked.
+    bool WithinLimit(const Mark& since, float limit) const;
+    /// Takes back everything added since `to`.
+    void Truncate(const Mark& to);
+
     void Clear();
     bool empty() const { return triangles_.empty(); }
     int vertexCount() const { return int(vertices_.size() / 3); }

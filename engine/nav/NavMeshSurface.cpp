@@ -7,6 +7,7 @@
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavigationSystem.h"
@@ -73,7 +74,18 @@ void NavMeshSurface::CollectGeometry(NavMeshGeometry& out) const {
             : gameObject()->GetComponentsInChildren<Collider>();
     for (const Collider* c : colliders) {
         if (!c->isActiveAndEnabled() || c->isTrigger || !Accepts(*c->gameObject())) continue;
+        const NavMeshGeometry::Mark before = out.mark();
         AddCollider(*c, out);
+        // One absurd collider (a scale of 9e15, a size of 1e30) must not take the whole build
+        // down with it: it is left out, and the level designer told which one it was.
+        if (!out.WithinLimit(before, NavMeshBuilder::kMaxWorldExtent)) {
+            out.Truncate(before);
+            Log::Error(
+                "NavMeshSurface on '{}': the {} of '{}' reaches beyond {} m from the origin (or "
+                "is not finite); it is left out of the navigation mesh",
+                gameObject()->path(), c->GetType().name(), c->gameObject()->path(),
+                NavMeshBuilder::kMaxWorldExtent);
+        }
     }
     for (GeometryCollector collect : Collectors()) collect(*this, out);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "tests/engine/nav/NavTestLevel.h"
@@ -67,6 +69,43 @@ TEST_F(NavMeshSurfaceTest, CollectsOnlySolidCollidersOnTheMaskedLayersOfItsOwnLe
     const float r = surface_->agentRadius;
     EXPECT_NEAR(surface_->navMeshData()->walkableArea(),
                 FloorArea(20, r) - Blocked(4, r) + FloorArea(4, r), 4.0f);
+}
+
+TEST_F(NavMeshSurfaceTest, AbsurdCollidersAreLeftOutAndNamedWhileTheLevelStillBuilds) {
+    AddFloor(20);
+    AddBox("Huge", Vector3(0, 1, 0), Vector3(1e30f, 1, 1));
+    AddBox("FarAway", Vector3(3e20f, 0, 0), Vector3(1, 1, 1));
+    AddBox("Scaled", Vector3(2, 1, 2), Vector3(1, 1, 1))
+        ->transform()
+        ->SetLocalScale(Vector3(9e15f, 1, 1));
+    surface_->BuildNavMesh();
+    ASSERT_TRUE(surface_->navMeshData() && !surface_->navMeshData()->empty());
+    EXPECT_NEAR(surface_->navMeshData()->walkableArea(), FloorArea(20, surface_->agentRadius),
+                4.0f);
+    for (const char* name : {"Level/Huge", "Level/FarAway", "Level/Scaled"}) {
+        bool named = false;
+        for (const std::string& p : problems_) named = named || p.find(name) != std::string::npos;
+        EXPECT_TRUE(named) << name;
+    }
+}
+
+TEST(NavMeshBuilder, GridsAndSettingsBeyondWhatRecastHoldsGiveAnEmptyMesh) {
+    Log::SetEcho(false);
+    NavMeshGeometry floor;
+    floor.AddBox(Matrix4x4::identity(), Vector3(0, -0.25f, 0), Vector3(20, 0.5f, 20));
+    NavMeshBuildSettings fine;
+    NavMeshBuildSettings tiny = fine;
+    tiny.cellSize = 1e-30f;  // cells that would overflow every grid coordinate
+    NavMeshBuildSettings tall = fine;
+    tall.agentHeight = 1e30f;
+    tall.agentRadius = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(NavMeshBuilder::Build(floor, fine)->empty());
+    EXPECT_TRUE(NavMeshBuilder::Build(floor, tiny)->empty());
+    EXPECT_TRUE(NavMeshBuilder::Build(floor, tall)->empty());
+    NavMeshGeometry wide;
+    wide.AddBox(Matrix4x4::identity(), Vector3(0, -0.25f, 0), Vector3(90000, 0.5f, 90000));
+    EXPECT_TRUE(NavMeshBuilder::Build(wide, fine)->empty());  // billions of cells
+    Log::SetEcho(true);
 }
 
 TEST_F(NavMeshSurfaceTest, RebuildingTheSameLevelTakesTheCachedMesh) {
