@@ -184,17 +184,12 @@ bool OffscreenAvailable(benchmark::State& state) {
 void BM_LevelFrame_Egl540x960(benchmark::State& state) {
     engine::Log::SetEcho(false);
     if (!OffscreenAvailable(state)) return;
-    Level l48(48, true);
-    std::string why;
-    crewfall::WriteScreenshot(l48.engine, shot, why);
-    return;
-}
-Level level(3, true);
-bench::FrameTimes times;
-for (auto _ : state) times = TimeFrames(level.engine, kEglFrames);
-state.counters["drawCalls/frame"] = level.render->stats().drawCalls;
-ReportSpread(state, times, "egl_level_frame");
-g_levelEglMs = times.Percentile(50);
+    Level level(3, true);
+    bench::FrameTimes times;
+    for (auto _ : state) times = TimeFrames(level.engine, kEglFrames);
+    state.counters["drawCalls/frame"] = level.render->stats().drawCalls;
+    ReportSpread(state, times, "egl_level_frame");
+    g_levelEglMs = times.Percentile(50);
 }
 BENCHMARK(BM_LevelFrame_Egl540x960)->Iterations(1)->Unit(benchmark::kMillisecond);
 
