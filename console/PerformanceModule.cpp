@@ -1,8 +1,7 @@
 #include "console/PerformanceModule.h"
 
+#include "console/ModuleRect.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 
 namespace OrvoGames::OrvoConsole {
 
@@ -13,15 +12,8 @@ void PerformanceModule::SetIsVisible(bool visible) {
 }
 
 void PerformanceModule::SetDisplayMode(DisplayMode displayMode) {
-    engine::RectTransform* overlay = engine::RectTransform::Of(performanceManager->gameObject());
-    if (displayMode == DisplayMode::InGame) {
-        overlay->transform()->SetParent(inGameRoot->transform(), false);
-        overlay->transform()->SetAsFirstSibling();
-    } else if (displayMode == DisplayMode::InConsole) {
-        overlay->transform()->SetParent(inConsoleRoot->transform(), false);
-    }
-    overlay->SetOffsetMin({0, 0});
-    overlay->SetOffsetMax({0, 0});
+    ModuleRect::Place(*performanceManager->gameObject(), displayMode, inGameRoot, inConsoleRoot,
+                      ModuleRect::InGameOrder::First);
 }
 
 void PerformanceModule::Reflect(engine::TypeBuilder<PerformanceModule>& t) {

@@ -17,10 +17,7 @@
 
 #include "console/OrvoConsoleModule.h"
 #include "engine/reflect/Ref.h"
-
-namespace engine {
-class RectTransform;
-}
+#include "engine/ui/RectTransform.h"
 
 namespace OrvoGames::OrvoConsole {
 
