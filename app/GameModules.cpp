@@ -1,5 +1,6 @@
 #include "app/GameModules.h"
 
+#include "console/performance/PerformanceOverlayModule.h"
 #include "databank/DataBankModule.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationModule.h"
@@ -31,6 +32,7 @@ void RegisterGameModules() {
     RegisterGameFlowModule();
     RegisterPlayerModule();
     RegisterCameraModule();
+    OrvoGames::OrvoConsole::Performance::RegisterPerformanceOverlayModule();
 }
 
 }  // namespace crewfall

@@ -43,7 +43,7 @@ void Performance_FloatString::Init(float minNegativeValue, float maxPositiveValu
     const int n = ToIndex(minNegativeValue);
     const int p = ToIndex(maxPositiveValue);
     if (minNegativeValue < MinValue()) {
-        std::vector<std::string> table(size_t(n));
+        std::vector<std::string> table(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) table[size_t(i)] = OneDecimal(FromIndex(-(i + 1)));
         m_negativeBuffer = std::move(table);
     }

@@ -40,9 +40,7 @@ public:
     /// The smallest value held (0 with no negative table).
     static float MinValue() { return -float(m_negativeBuffer.size()) / m_decimalMultiplier; }
     /// The largest value held (-0.1 with no positive table).
-    static float MaxValue() {
-        return (float(m_positiveBuffer.size()) - 1) / m_decimalMultiplier;
-    }
+    static float MaxValue() { return (float(m_positiveBuffer.size()) - 1) / m_decimalMultiplier; }
 
 private:
     /// The table text for `value`, or null.

@@ -8,8 +8,8 @@ namespace OrvoGames::OrvoConsole::Performance {
 
 using engine::Material;
 
-void Performance_GraphShader::SetMaterial(std::string_view shaderName) {
-    m_material = std::make_shared<Material>(std::string(shaderName));
+void Performance_GraphShader::SetMaterial(const Material& source) {
+    m_material = Material::CopyOf(source);
     if (engine::Image* image = Image.get()) image->SetMaterial(m_material.get());
 }
 

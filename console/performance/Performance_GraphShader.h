@@ -43,8 +43,9 @@ public:
     engine::Color CautionColor = engine::Color::white();
     engine::Color CriticalColor = engine::Color::white();
 
-    /// Gives the image a new material instance drawn with `shaderName`, owned by this binding.
-    void SetMaterial(std::string_view shaderName);
+    /// Gives the image a new material instance, a copy of `source` (its shader and starting
+    /// properties), owned by this binding.
+    void SetMaterial(const engine::Material& source);
     /// The material currently assigned to the image (null when there is no image or none is set).
     engine::Material* material() const;
 
