@@ -1,5 +1,6 @@
 #include "app/GameModules.h"
 
+#include "console/ConsoleModule.h"
 #include "console/performance/PerformanceOverlayModule.h"
 #include "databank/DataBankModule.h"
 #include "engine/anim/AnimModule.h"
@@ -29,6 +30,8 @@ void RegisterGameModules() {
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();
+    // The console first: its own groups lead the live debug panel, the game's follow.
+    OrvoGames::OrvoConsole::RegisterConsoleModule();
     RegisterGameFlowModule();
     RegisterPlayerModule();
     RegisterCameraModule();

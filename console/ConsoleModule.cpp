@@ -44,7 +44,8 @@ void RegisterConsoleModule() {
     engine::RegisterUiModule();
     engine::RegisterPhysicsModule();
     engine::CodeModule& m = engine::TypeRegistry::Instance().Module("OrvoGames.OrvoConsole");
-    m.Add<Core::JoystickData>("OrvoGames::OrvoConsole::Core::JoystickData");
+    // Core::JoystickData stays out: content files name the virtual joystick's data asset type
+    // "JoystickData" by its short name, which must remain unique. Value records need no name.
     m.Add<Core::ZoomSliderData>("OrvoGames::OrvoConsole::Core::ZoomSliderData");
     m.Add<Core::DebugAction>("OrvoGames::OrvoConsole::Core::DebugAction");
     m.Add<OrvoConsole>("OrvoGames::OrvoConsole::OrvoConsole");
@@ -75,9 +76,10 @@ void RegisterConsoleModule() {
     m.Add<Layout::PointerReleaseNotifier>("OrvoGames::OrvoConsole::Layout::PointerReleaseNotifier");
     m.Add<Layout::ValueSlider>("OrvoGames::OrvoConsole::Layout::ValueSlider");
     m.Add<Layout::ButtonLongPress>("OrvoGames::OrvoConsole::Layout::ButtonLongPress");
+    // Definition order is the live debug panel's order: camera, general items, picker.
+    m.Add<Creatives::CreativeCamera>("OrvoGames::OrvoConsole::Creatives::CreativeCamera");
     m.Add<Creatives::CreativeDefaultDebugs>(
         "OrvoGames::OrvoConsole::Creatives::CreativeDefaultDebugs");
-    m.Add<Creatives::CreativeCamera>("OrvoGames::OrvoConsole::Creatives::CreativeCamera");
     m.Add<Creatives::CreativeObjectPicker>(
         "OrvoGames::OrvoConsole::Creatives::CreativeObjectPicker");
 }

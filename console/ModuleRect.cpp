@@ -20,6 +20,9 @@ void ModuleRect::Place(engine::GameObject& object, OrvoConsoleModule::DisplayMod
     }
     rect->SetOffsetMin({0, 0});
     rect->SetOffsetMax({0, 0});
+    // Place the subtree for its new parent now: a scroll view inside would otherwise take its
+    // content's old placement for a scroll.
+    rect->Apply();
 }
 
 }  // namespace OrvoGames::OrvoConsole
