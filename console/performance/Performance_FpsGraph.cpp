@@ -55,8 +55,10 @@ void Performance_FpsGraph::UpdateGraph() {
     if (!m_shaderGraph || !manager || m_fpsArray.empty()) return;
     Performance_GraphShader& shader = *m_shaderGraph;
 
+    // Truncated, with a tolerance for the frame time's float rounding: a frame of 1/60 s stored
+    // as a float is a hair longer and would otherwise count as 59 frames a second.
     const float dt = engine::Time::unscaledDeltaTime();
-    const double rate = dt > 0 ? std::trunc(1.0 / double(dt)) : 0.0;
+    const double rate = dt > 0 ? std::trunc(1.0 / double(dt) + 1e-3) : 0.0;
     const int sample = rate < 1.0e9 ? int(rate) : 1000000000;
 
     std::copy(m_fpsArray.begin() + 1, m_fpsArray.end(), m_fpsArray.begin());

@@ -36,6 +36,7 @@ void Performance_FpsMonitor::Sample(float unscaledDeltaTime) {
 
     m_indexSample = std::int16_t(m_indexSample + 1);
     if (m_indexSample >= m_fpsSamplesCapacity) m_indexSample = 0;
+    const std::int16_t replaced = m_fpsSamples[size_t(m_indexSample)];
     m_fpsSamples[size_t(m_indexSample)] = m_currentFps;
     if (m_fpsSamplesCount < m_fpsSamplesCapacity) ++m_fpsSamplesCount;
 
@@ -43,9 +44,24 @@ void Performance_FpsMonitor::Sample(float unscaledDeltaTime) {
     for (std::int16_t s : m_fpsSamples) sum += std::uint32_t(s);
     m_averageFps = ToSample(std::trunc(double(sum) / double(m_fpsSamplesCount)));
 
-    m_fpsSamplesSorted = m_fpsSamples;
-    std::sort(m_fpsSamplesSorted.begin(), m_fpsSamplesSorted.end(), Comparer());
+    Resort(replaced, m_currentFps);
     UpdateLows();
+}
+
+void Performance_FpsMonitor::Resort(std::int16_t replaced, std::int16_t added) {
+    // The sorted copy holds the same values as the ring, and one value changed: moving it to its
+    // new place gives what copying and sorting the whole ring would, for the cost of a short move
+    // instead of a sort every frame.
+    auto begin = m_fpsSamplesSorted.begin(), end = m_fpsSamplesSorted.end();
+    auto from = std::lower_bound(begin, end, replaced, Comparer());
+    auto to = std::lower_bound(begin, end, added, Comparer());
+    if (to > from) {
+        std::move(from + 1, to, from);
+        *(to - 1) = added;
+    } else {
+        std::move_backward(to, from, from + 1);
+        *to = added;
+    }
 }
 
 void Performance_FpsMonitor::UpdateLows() {

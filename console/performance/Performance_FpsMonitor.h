@@ -7,7 +7,8 @@
 //                   than 10 frames are recorded), truncated;
 //   Zero1PercentFps the 0.1 % low: the lowest recorded rate.
 // A frame of 2 s or more records 0, which stays the 0.1 % low for the next 1024 frames. The ring
-// is sorted into a scratch copy of the same, fixed size each frame: nothing is allocated.
+// has a sorted copy of the same, fixed size, kept in step as each sample replaces the oldest:
+// nothing is allocated.
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,8 @@ protected:
     void Update() override;
 
 private:
+    /// Keeps the sorted copy in step with the ring after `replaced` gave way to `added`.
+    void Resort(std::int16_t replaced, std::int16_t added);
     void UpdateLows();
 
     std::array<std::int16_t, m_fpsSamplesCapacity> m_fpsSamples{};

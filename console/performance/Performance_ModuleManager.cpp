@@ -22,7 +22,13 @@ void Performance_ModuleManager::Awake() {
 }
 
 void Performance_ModuleManager::Start() {
-    UpdateParameters();
+    // A module that starts switched off gets its first frame only when it is first shown, by a
+    // preset or by Enable: putting it back to its configured state then would undo what was just
+    // asked for. Once a state has been given, the first frame keeps it.
+    if (m_stateAssigned)
+        RefreshParameters();
+    else
+        UpdateParameters();
 }
 
 void Performance_ModuleManager::SetPosition(ModulePosition newModulePosition) {
@@ -52,6 +58,7 @@ void Performance_ModuleManager::SetPosition(ModulePosition newModulePosition) {
 }
 
 void Performance_ModuleManager::SetState(ModuleState state, bool silentUpdate) {
+    m_stateAssigned = true;
     if (!silentUpdate) m_previousModuleState = m_currentModuleState;
     m_currentModuleState = state;
     switch (state) {

@@ -15,7 +15,8 @@
 //
 // UpdateParameters re-applies the module's colours and graph and puts the module in the state the
 // manager's settings give it; RefreshParameters re-applies the same but keeps the current state,
-// silently.
+// silently. The module's first frame runs UpdateParameters, or RefreshParameters when a state was
+// already given to it (a module first shown by a preset keeps the preset's state).
 
 #include <vector>
 
@@ -77,6 +78,9 @@ protected:
     std::vector<engine::Ref<engine::GameObject>> m_childrenGameObjects;
     ModuleState m_previousModuleState = ModuleState::FULL;
     ModuleState m_currentModuleState = ModuleState::FULL;
+
+private:
+    bool m_stateAssigned = false;
 };
 
 }  // namespace OrvoGames::OrvoConsole::Performance

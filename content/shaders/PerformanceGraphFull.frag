@@ -8,7 +8,8 @@
 //   - A value below 0 is a gap (the audio graph's bar groups).
 //   - Average above 0 draws a white line; thresholds inside the graph draw faint lines in their
 //     colours, so the bands show even where no bar reaches them.
-//   - Bars wider than four pixels are separated by a one-pixel gap.
+//   - Bars wider than four pixels are separated by a one-pixel gap; a bar at 0 is a one-pixel
+//     floor.
 // The values arrive packed four to a vector: 512 floats take 128 of the 224 fragment uniform
 // vectors every OpenGL ES 3.0 device offers.
 precision highp float;
@@ -49,7 +50,8 @@ void main() {
     float barsPerPixel = fwidth(x);
 
     vec4 colour = vec4(0.0);
-    if (v >= 0.0 && y <= v) {
+    // A bar at 0 still shows as a one-pixel floor, so an empty or silent graph reads as a graph.
+    if (v >= 0.0 && y <= max(v, pixelY)) {
         vec4 band = BandColour(v);
         // Darker toward the foot of the bar, a bright cap on top.
         float shade = mix(0.7, 1.0, clamp(y / max(v, 1e-4), 0.0, 1.0));

@@ -27,7 +27,7 @@ void main() {
     float v = GraphValues[i >> 2][i & 3];
     float y = vUV.y;
     vec4 colour = vec4(0.0);
-    if (v >= 0.0 && y <= v)
+    if (v >= 0.0 && y <= max(v, fwidth(y)))
         colour = v >= _GoodThreshold ? _GoodColor
                                      : (v >= _CautionThreshold ? _CautionColor : _CriticalColor);
     if (Average > 0.0 && abs(y - Average) < fwidth(y)) colour = vec4(1.0, 1.0, 1.0, 0.9);

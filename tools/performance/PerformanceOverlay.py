@@ -53,9 +53,12 @@ def panel(oid, name, height=None):
 
 
 def graph_image(oid, name, colour):
+    # The shared template draws nothing (no values) until the graph gives the image its own
+    # instance: a graph that never runs (no audio listener) stays invisible, not a white box.
     return {"id": oid, "name": name, "components": [
         rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-        {"type": "engine::Image", "fields": {"color": colour, "raycastTarget": False}}]}
+        {"type": "engine::Image", "fields": {"color": colour, "raycastTarget": False,
+                                             "material": MATERIALS["ShaderFull"]}}]}
 
 
 def graph_area(oid, height, images):

@@ -1,6 +1,9 @@
 // The FPS module: the monitor's statistics on fed frame times, the labels' colour bands and update
 // rate, and the history graph (its scale, its reset on a new resolution, its light capacity).
 
+#include <algorithm>
+#include <random>
+
 #include "console/performance/Performance_FpsGraph.h"
 #include "console/performance/Performance_FpsMonitor.h"
 #include "console/performance/Performance_FpsText.h"
@@ -54,6 +57,26 @@ TEST(FpsMonitorTest, RingKeepsTheLast1024FramesAndASlowFrameRecordsZero) {
     EXPECT_EQ(Of(m), (Stats{50, 50, 50, 50, 1024}));
     m.Sample(0.0f);  // no time at all: saturates rather than wrapping negative
     EXPECT_EQ(m.CurrentFPS(), 32767);
+}
+
+TEST(FpsMonitorTest, LowsMatchSortingTheLast1024RatesOfARandomRun) {
+    Performance_FpsMonitor m;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> frameTime(0.004f, 0.12f);
+    std::vector<int> rates;
+    for (int frame = 0; frame < 3000; ++frame) {
+        m.Sample(frameTime(random));
+        rates.push_back(m.CurrentFPS());
+        if (frame % 250 != 249) continue;
+        std::vector<int> window(rates.end() - std::min<size_t>(rates.size(), 1024), rates.end());
+        std::sort(window.begin(), window.end());
+        while (window.size() < 1024) window.insert(window.begin(), 0);  // unwritten slots
+        const size_t start = 1024 - size_t(m.fpsSamplesCount());
+        int lowest10 = 0;
+        for (size_t i = start; i < start + 10; ++i) lowest10 += window[i];
+        EXPECT_EQ(m.OnePercentFPS(), lowest10 / 10) << frame;
+        EXPECT_EQ(m.Zero1PercentFps(), window[start]) << frame;
+    }
 }
 
 TEST(FpsMonitorTest, CurrentRateRoundsHalvesToEven) {
@@ -118,8 +141,8 @@ TEST_F(FpsModuleTest, GraphScalesToItsDecayingTopAndPushesBandsAndAverage) {
     Tick(5);
     Performance_GraphShader* shader = Graph()->shaderGraph();
     ASSERT_NE(shader, nullptr);
-    EXPECT_EQ(Graph()->history().back(), 59) << "1 / (1/60 s) truncated";
-    EXPECT_EQ(Graph()->highestFps(), 59);
+    EXPECT_EQ(Graph()->history().back(), 60) << "1 / (1/60 s), truncated";
+    EXPECT_EQ(Graph()->highestFps(), 60);
     engine::Material* material = shader->material();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->shaderName(), "PerformanceGraphFull");
@@ -128,9 +151,9 @@ TEST_F(FpsModuleTest, GraphScalesToItsDecayingTopAndPushesBandsAndAverage) {
     ASSERT_EQ(values.size(), 150u);
     EXPECT_FLOAT_EQ(values[149], 1.0f);
     EXPECT_FLOAT_EQ(values[0], 0.0f);
-    EXPECT_FLOAT_EQ(material->GetFloat("_GoodThreshold"), 60.0f / 59);
-    EXPECT_FLOAT_EQ(material->GetFloat("_CautionThreshold"), 30.0f / 59);
-    EXPECT_FLOAT_EQ(material->GetFloat("Average"), 60.0f / 59);
+    EXPECT_FLOAT_EQ(material->GetFloat("_GoodThreshold"), 1.0f) << "60 frames a second is good";
+    EXPECT_FLOAT_EQ(material->GetFloat("_CautionThreshold"), 0.5f);
+    EXPECT_FLOAT_EQ(material->GetFloat("Average"), 1.0f);
     EXPECT_EQ(material->GetColor("_CriticalColor"), manager_->CriticalFPSColor());
 }
 
@@ -138,7 +161,7 @@ TEST_F(FpsModuleTest, NewResolutionClearsTheHistoryAndAColourDoesNot) {
     Started();
     Tick(3);
     manager_->SetGoodFPSColor(engine::Color(0, 0.8f, 0, 1));
-    EXPECT_EQ(Graph()->history().back(), 59) << "same length: history kept";
+    EXPECT_EQ(Graph()->history().back(), 60) << "same length: history kept";
     manager_->SetFpsGraphResolution(60);
     ASSERT_EQ(Graph()->history().size(), 60u);
     EXPECT_EQ(Graph()->history().back(), 0) << "new length: history restarts";

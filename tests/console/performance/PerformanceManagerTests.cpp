@@ -202,6 +202,16 @@ TEST_F(PerformanceManagerTest, StartingDisabledHidesEverythingUntilCtrlH) {
     EXPECT_EQ(States(), (std::vector<S>{S::FULL, S::TEXT, S::FULL}));
 }
 
+TEST_F(PerformanceManagerTest, ModulesFirstShownByAPresetKeepItThroughTheirFirstFrame) {
+    Instantiate();
+    manager_->m_enableOnStartup = false;
+    Tick();  // the modules went off before their own first frame
+    Chord(KeyCode::LeftCtrl, KeyCode::G);
+    Tick(3);
+    EXPECT_EQ(States(), (std::vector<S>{S::BASIC, S::OFF, S::OFF}));
+    EXPECT_FALSE(Shown("FPS Module/MS Value"));
+}
+
 TEST_F(PerformanceManagerTest, APresetWhileHiddenShowsItsModulesAndCtrlHThenRestoresOff) {
     Started();
     manager_->Disable();
