@@ -1,5 +1,7 @@
 #include "app/GameModules.h"
 
+#include "console/ConsoleModule.h"
+#include "console/performance/PerformanceOverlayModule.h"
 #include "databank/DataBankModule.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationModule.h"
@@ -28,9 +30,12 @@ void RegisterGameModules() {
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
     OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();
+    // The console first: its own groups lead the live debug panel, the game's follow.
+    OrvoGames::OrvoConsole::RegisterConsoleModule();
     RegisterGameFlowModule();
     RegisterPlayerModule();
     RegisterCameraModule();
+    OrvoGames::OrvoConsole::Performance::RegisterPerformanceOverlayModule();
 }
 
 }  // namespace crewfall

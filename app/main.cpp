@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameModules.h"
 #include "app/RenderSetup.h"
+#include "console/BootStrap.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
@@ -63,6 +64,8 @@ int Run(const CommandLine& cl) {
     {
         engine::Engine engine(options);
         crewfall::RegisterGameModules();
+        // The developer console starts itself once the first scene has loaded.
+        OrvoGames::OrvoConsole::BootStrap::Install(engine);
         if (!cl.inputFile.empty())
             engine.GetSystem<engine::InputSystem>()->SetTimeline(
                 engine::InputTimeline::Load(cl.inputFile));

@@ -1,6 +1,6 @@
 #pragma once
-// AllocationCounter: counts heap allocations made through operator new in the benchmark process, so
-// benchmarks can report allocations per iteration next to their timings.
+// AllocationCounter: counts heap allocations made through operator new (the engine's
+// MemoryCounters), so benchmarks can report allocations per iteration next to their timings.
 //
 //     bench::AllocationCounter counter;       // starts counting from zero
 //     ... the measured work ...

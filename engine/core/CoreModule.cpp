@@ -11,6 +11,7 @@
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/KeyCode.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/ContentJson.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -91,6 +92,11 @@ void RegisterCoreModule() {
         m.Add<Asset>("engine::Asset");
         m.Add<Prefab>("engine::Prefab");
         m.Add<Mesh>("engine::Mesh");
+        // Keys are settings of components (hot keys), written by name in content files.
+        std::vector<std::pair<std::string, std::int64_t>> keys;
+        for (int k = 0; k < int(KeyCode::Count); ++k)
+            keys.emplace_back(std::string(KeyName(KeyCode(k))), k);
+        m.AddEnum<KeyCode>("engine::KeyCode", std::move(keys));
         AssetDatabase::RegisterLoader(".asset.json", &LoadJsonAsset);
         AssetDatabase::RegisterLoader(".prefab.json", &LoadPrefab);
     });

@@ -52,6 +52,16 @@ public:
         return *this;
     }
 
+    /// The same, with the members as a list built at run time (an enumeration with a names table).
+    template <class E>
+    requires std::is_enum_v<E> CodeModule& AddEnum(
+        std::string_view fullTypeName, std::vector<std::pair<std::string, std::int64_t>> members) {
+        auto& info = const_cast<TypeInfo&>(TypeOf<E>());
+        info.SetEnumMembers(std::move(members));
+        AddType(info, std::string(fullTypeName));
+        return *this;
+    }
+
 private:
     void AddType(TypeInfo& type, std::string fullTypeName);
 

@@ -76,11 +76,11 @@ std::vector<const TypeInfo*> ParameterTypes() {
 template <class V, class G>
 V UnboxSetterValue(const std::any& a) {
     if (const V* v = std::any_cast<V>(&a)) return *v;
-    if constexpr (!std::is_same_v<G, void> && !std::is_same_v<G, V> &&
-                  std::is_constructible_v<V, const G&>)
-        return V(std::any_cast<const G&>(a));
-    else
-        return std::any_cast<const V&>(a);
+    // Nested, so that a write-only property (no getter, G void) never forms a reference to void.
+    if constexpr (!std::is_same_v<G, void> && !std::is_same_v<G, V>) {
+        if constexpr (std::is_constructible_v<V, const G&>) return V(std::any_cast<const G&>(a));
+    }
+    return std::any_cast<const V&>(a);
 }
 
 template <class G>

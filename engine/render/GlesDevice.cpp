@@ -356,6 +356,20 @@ GlesDevice::Program* GlesDevice::Link(const std::string& label, const std::strin
     return p.release();
 }
 
+void GlesDevice::UploadPackedArray(const Uniform& u, std::span<const float> values) {
+    // Four floats per vector, the tail padded with zeros, so that a shader reads entry i as
+    // component i % 4 of vector i / 4.
+    const int vectors = std::min(u.size, int((values.size() + 3) / 4));
+    if (vectors <= 0) return;
+    const size_t floats = size_t(vectors) * 4;
+    if (packed_.size() < floats) packed_.resize(floats);
+    const size_t copied = std::min(floats, values.size());
+    std::copy_n(values.data(), copied, packed_.data());
+    std::fill(packed_.begin() + std::ptrdiff_t(copied), packed_.begin() + std::ptrdiff_t(floats),
+              0.0f);
+    glUniform4fv(u.location, vectors, packed_.data());
+}
+
 GlesDevice::Program* GlesDevice::ErrorProgram(bool skinned) {
     auto& slot = errorPrograms_[skinned ? "skinned" : "plain"];
     if (!slot) {
@@ -470,13 +484,16 @@ void GlesDevice::Draw(const DrawCall& call) {
     for (const Uniform& u : p->properties) {
         const Material::Property* prop = call.material->Find(u.propertyId);
         switch (u.type) {
-            case GL_FLOAT_VEC4: {
-                const Color c = prop && prop->kind == Material::PropertyKind::Color
-                                    ? prop->color
-                                    : Color::white();
-                glUniform4f(u.location, c.r, c.g, c.b, c.a);
+            case GL_FLOAT_VEC4:
+                if (u.size > 1 || (prop && prop->kind == Material::PropertyKind::FloatArray)) {
+                    UploadPackedArray(u, call.material->GetFloatArray(u.propertyId));
+                } else {
+                    const Color c = prop && prop->kind == Material::PropertyKind::Color
+                                        ? prop->color
+                                        : Color::white();
+                    glUniform4f(u.location, c.r, c.g, c.b, c.a);
+                }
                 break;
-            }
             case GL_FLOAT:
                 if (u.size > 1 || (prop && prop->kind == Material::PropertyKind::FloatArray)) {
                     const auto values = call.material->GetFloatArray(u.propertyId);

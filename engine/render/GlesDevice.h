@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -87,6 +88,7 @@ private:
     Program* Link(const std::string& label, const std::string& vs, const std::string& fs);
     Program* ErrorProgram(bool skinned);
     void ApplyState(const Material& material, bool transparent);
+    void UploadPackedArray(const Uniform& u, std::span<const float> values);
     void SweepDeadEntries();
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -98,6 +100,7 @@ private:
     std::vector<float> vertexStaging_;
     std::vector<std::uint32_t> indexStaging_;
     std::vector<float> boneRows_;
+    std::vector<float> packed_;  // scratch of UploadPackedArray, grown once to the largest array
     ViewSetup view_;
     unsigned whiteTexture_ = 0;
     int frame_ = 0;

@@ -12,7 +12,10 @@
 //   array inside the 256 vertex uniform vectors that every GLES 3.0 device must offer).
 // Attributes: 0 position, 1 normal, 2 uv, 3 colour, 4 bone indices (as floats), 5 bone weights.
 // Every other uniform is a material property of the same name (colour -> vec4, float, int, float
-// array, sampler2D -> texture).
+// array, sampler2D -> texture). A float array may also feed a vec4 array: entry i is component
+// i % 4 of vector i / 4 (the tail padded with zeros), which packs four values into each uniform
+// vector where a float array would take a whole vector per value (GLES 3.0 guarantees only 224
+// fragment uniform vectors).
 //
 // A shader whose colour is _Color times the vertex colour (times the rest) says so with the line
 //   #pragma merge_main_color

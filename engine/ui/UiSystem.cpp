@@ -189,11 +189,17 @@ void UiSystem::Gather(CanvasData& data, Transform& t, int clip, const Matrix4x4&
     Graphic* graphic = nullptr;
     RectMask2D* mask = nullptr;
     RectTransform* rt = nullptr;
+    // Reflected types answer "is a" by walking their base chain: far cheaper than dynamic_cast,
+    // which compares type names, and this runs for every UI object twice a frame.
+    static const TypeInfo& graphicType = TypeOf<Graphic>();
+    static const TypeInfo& maskType = TypeOf<RectMask2D>();
+    static const TypeInfo& rectType = TypeOf<RectTransform>();
     for (const auto& c : go->components()) {
         Component* comp = c.get();
-        if (!graphic) graphic = dynamic_cast<Graphic*>(comp);
-        if (!mask) mask = dynamic_cast<RectMask2D*>(comp);
-        if (!rt) rt = dynamic_cast<RectTransform*>(comp);
+        const TypeInfo& type = comp->GetType();
+        if (!graphic && type.IsA(graphicType)) graphic = static_cast<Graphic*>(comp);
+        if (!mask && type.IsA(maskType)) mask = static_cast<RectMask2D*>(comp);
+        if (!rt && type.IsA(rectType)) rt = static_cast<RectTransform*>(comp);
     }
     const Matrix4x4 toCanvas = canvasFromWorld * t.localToWorldMatrix();
     if (mask && mask->isActiveAndEnabled() && rt) {

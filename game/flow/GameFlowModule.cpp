@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/flow/Datakeys.h"
 #include "game/flow/EventsKeys.h"
+#include "game/flow/GameTunables.h"
 
 void RegisterGameFlowModule() {
     // Module returns the module when another game folder made it first; the types are added to it
@@ -22,4 +23,5 @@ void RegisterGameFlowModule() {
     m.AddEnum<EventsKeys>("EventsKeys", {{"OnPlayerDied", EventsKeys::OnPlayerDied},
                                          {"OnPlayerWin", EventsKeys::OnPlayerWin},
                                          {"OnLevelStart", EventsKeys::OnLevelStart}});
+    m.Add<GameTunables>("GameTunables");
 }

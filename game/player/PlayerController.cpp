@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include "console/core/attributes/DebuggableAttribute.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -29,7 +30,8 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
     t.StaticProperty("Instance", &GetInstance);
     t.Field("joystickData", &PlayerController::joystickData);
     t.Field("animator", &PlayerController::animator);
-    t.Field("speed", &PlayerController::speed);
+    t.Field("speed", &PlayerController::speed)
+        .Mark<OrvoGames::OrvoConsole::Core::Attributes::DebuggableFieldAttribute>("Player");
     t.Field("navMeshAgent", &PlayerController::navMeshAgent);
     t.Field("knife", &PlayerController::knife);
     t.Field("isZabboCharacter", &PlayerController::isZabboCharacter);

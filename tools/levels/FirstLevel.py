@@ -71,7 +71,8 @@ cameras = [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 11, -9], "rotation": [50, 0, 0],
    "components": [{"type": "engine::Camera", "fields": {"fieldOfView": 45, "clearFlags": "SolidColor", "backgroundColor": [0.05, 0.07, 0.12, 1]}},
                   {"type": "engine::CameraBrain", "fields": {"defaultBlendTime": 0.6}},
-                  {"type": "WallChecker"}]},
+                  {"type": "WallChecker"},
+                  {"type": "engine::AudioListener"}]},
   {"name": "Follow Camera", "components": [
      {"type": "engine::VirtualCamera", "fields": {"priority": 10, "body": "Transposer", "bindingMode": "World",
                                                   "followOffset": [0, 11, -7.5], "aim": "LookAt", "fieldOfView": 45}},
