@@ -12,7 +12,9 @@ float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
+bool Same(const Vector2& a, const Vector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // Inside the counter-clockwise triangle abc or on its edges (a reflex point on the cut-off diagonal
 // makes the ear invalid); points on its corners do not count, so the doubled points of a bridge

@@ -159,10 +159,10 @@ private:
         const size_t n = in_.vertices.size();
         posed_.resize(n);
         dist_.resize(n);
-        const bool skinned = !pose_.skin.empty() && in_.boneWeights.size() == n;
+        skinned_ = !pose_.skin.empty() && in_.boneWeights.size() == n;
         for (size_t i = 0; i < n; ++i) {
             const Matrix4x4 m =
-                skinned ? MeshSlicer::VertexMatrix(in_.boneWeights[i], pose_) : pose_.meshToWorld;
+                skinned_ ? MeshSlicer::VertexMatrix(in_.boneWeights[i], pose_) : pose_.meshToWorld;
             posed_[i] = m.MultiplyPoint3x4(in_.vertices[i]);
         }
         std::vector<bool> used(n, false);
@@ -187,6 +187,28 @@ private:
         lo = a, hi = b;
         if (weld_[lo] > weld_[hi] || (weld_[lo] == weld_[hi] && lo > hi)) std::swap(lo, hi);
         t = dist_[lo] / (dist_[lo] - dist_[hi]);
+        if (skinned_ && t > 0 && t < 1) t = RefineOnSkin(lo, hi, t);
+    }
+
+    // A skinned vertex blends its bones' matrices, so the posed edge is not straight: the point
+    // found on the straight posed edge lands beside the plane once cut in bind space. A few steps
+    // of false position on the posed curve put it back on the plane (within rounding).
+    float RefineOnSkin(Index lo, Index hi, float t) const {
+        float t0 = 0, f0 = dist_[lo], t1 = 1, f1 = dist_[hi];
+        for (int step = 0; step < 4; ++step) {
+            const Vector3 p = Vector3::LerpUnclamped(in_.vertices[lo], in_.vertices[hi], t);
+            const BoneWeight w =
+                MeshSlicer::BlendWeights(in_.boneWeights[lo], in_.boneWeights[hi], t);
+            const float f =
+                plane_.GetDistanceToPoint(MeshSlicer::VertexMatrix(w, pose_).MultiplyPoint3x4(p));
+            if (std::fabs(f) <= MeshSlicer::kOnPlaneDistance * 0.1f) break;
+            if ((f < 0) == (f0 < 0))
+                t0 = t, f0 = f;
+            else
+                t1 = t, f1 = f;
+            t = t0 - f0 * (t1 - t0) / (f1 - f0);
+        }
+        return t;
     }
 
     Index CutVertex(Side& side, Index a, Index b) {
@@ -221,6 +243,8 @@ private:
         p.posed = Vector3::LerpUnclamped(posed_[lo], posed_[hi], t);
         if (!in_.boneWeights.empty())
             p.weights = MeshSlicer::BlendWeights(in_.boneWeights[lo], in_.boneWeights[hi], t);
+        if (skinned_)
+            p.posed = MeshSlicer::VertexMatrix(p.weights, pose_).MultiplyPoint3x4(p.position);
         points_.emplace(key, p);
         return key;
     }
@@ -276,7 +300,8 @@ private:
                     if (!used[it->second] && (next == segments_.size() || it->second < next))
                         next = it->second;
                 if (next == segments_.size()) {
-                    error = "the mesh is open where the plane cuts it (a cut outline does not close)";
+                    error =
+                        "the mesh is open where the plane cuts it (a cut outline does not close)";
                     return false;
                 }
                 cur = next;
@@ -320,9 +345,9 @@ private:
 
         const Index negBase = Index(neg.out.vertices.size());
         const Index posBase = Index(pos.out.vertices.size());
-        const bool skinned = !pose_.skin.empty() && !in_.boneWeights.empty();
         for (const CutPoint& p : pts) {
-            const Matrix4x4 m = skinned ? MeshSlicer::VertexMatrix(p.weights, pose_) : pose_.meshToWorld;
+            const Matrix4x4 m =
+                skinned_ ? MeshSlicer::VertexMatrix(p.weights, pose_) : pose_.meshToWorld;
             // Normals go back through the transpose of the vertex's matrix (the inverse of the
             // inverse-transpose that draws them).
             const Vector3 capNormal = m.transpose().MultiplyVector(n).normalized();
@@ -344,7 +369,8 @@ private:
         }
     }
 
-    void AddCapVertex(SliceMeshData& o, const CutPoint& p, const Vector3& normal, const Vector2& uv) {
+    void AddCapVertex(SliceMeshData& o, const CutPoint& p, const Vector3& normal,
+                      const Vector2& uv) {
         o.vertices.push_back(p.position);
         if (!in_.normals.empty()) o.normals.push_back(normal);
         if (!in_.uv.empty()) o.uv.push_back(uv);
@@ -374,6 +400,7 @@ private:
     std::vector<float> dist_;
     std::vector<Index> weld_;
     bool anyPositive_ = false, anyNegative_ = false;
+    bool skinned_ = false;
     std::unordered_map<std::uint64_t, CutPoint> points_;
     std::vector<Segment> segments_;
     std::vector<Vector3> capNormals_;  // per cap point, facing out of the negative half

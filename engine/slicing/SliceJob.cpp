@@ -26,8 +26,10 @@ void SliceJob::Run() {
         request.ragdoll->Split();
         for (size_t i = 0; i < renderers.size(); ++i) {
             if (renderers[i].skin < 0 || cuts[i].status != MeshCutResult::Status::Cut) continue;
-            MeshSlicer::RemapBones(cuts[i].negative, request.ragdoll->BoneRemap(renderers[i].skin, false));
-            MeshSlicer::RemapBones(cuts[i].positive, request.ragdoll->BoneRemap(renderers[i].skin, true));
+            MeshSlicer::RemapBones(cuts[i].negative,
+                                   request.ragdoll->BoneRemap(renderers[i].skin, false));
+            MeshSlicer::RemapBones(cuts[i].positive,
+                                   request.ragdoll->BoneRemap(renderers[i].skin, true));
         }
     }
     if (workerHook) workerHook(sliced, request);

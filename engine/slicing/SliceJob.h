@@ -26,7 +26,7 @@ struct SliceJob {
         std::vector<Matrix4x4> bindposes;
         SlicePose pose;
         int capSubMesh = -1;
-        int skin = -1;  // index in the ragdoll handling, for skinned meshes cut with a ragdoll
+        int skin = -1;     // index in the ragdoll handling, for skinned meshes cut with a ragdoll
         std::string name;  // for messages
     };
 

@@ -155,7 +155,8 @@ void SliceableAsync::BuildPieces(SliceJob& job, SliceResult& result) {
     GameObject& self = *gameObject();
     GameObject* copy = Instantiate(self, transform()->parent(), true);
     std::vector<Renderer*> theirs;
-    for (const auto& in : job.renderers) theirs.push_back(Counterpart(self, *copy, in.renderer.get()));
+    for (const auto& in : job.renderers)
+        theirs.push_back(Counterpart(self, *copy, in.renderer.get()));
     for (size_t i = 0; i < job.renderers.size(); ++i) {
         Renderer* mine = job.renderers[i].renderer.get();
         MeshCutResult& cut = job.cuts[i];

@@ -50,9 +50,13 @@ void SlicingSystem::WaitFor(const SliceJob& job) {
     });
 }
 
-void SlicingSystem::BeforeUpdate() { TakeUp(false); }
+void SlicingSystem::BeforeUpdate() {
+    TakeUp(false);
+}
 
-void SlicingSystem::Flush() { TakeUp(true); }
+void SlicingSystem::Flush() {
+    TakeUp(true);
+}
 
 void SlicingSystem::TakeUp(bool allDue) {
     if (pending_.empty()) return;

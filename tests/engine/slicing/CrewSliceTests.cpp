@@ -33,7 +33,8 @@ protected:
 
     // The skin in a pose: every joint's world matrix (with `bend` on the joint named `bent`)
     // times its bind pose.
-    SlicePose Pose(const std::string& bent = "", const Quaternion& bend = Quaternion::identity()) const {
+    SlicePose Pose(const std::string& bent = "",
+                   const Quaternion& bend = Quaternion::identity()) const {
         const auto& nodes = model_->nodes();
         std::vector<Matrix4x4> world(nodes.size());
         for (size_t i = 0; i < nodes.size(); ++i) {  // parents come first in the file
@@ -90,9 +91,8 @@ TEST_F(CrewSlice, CutsGiveClosedPiecesWhoseVolumesAddUpAndWhoseWeightsSumToOne) 
                 const Matrix4x4 m = MeshSlicer::VertexMatrix(o.boneWeights[i], c.pose);
                 const Vector3 n = m.MultiplyVector(o.normals[i]).normalized();
                 EXPECT_GT(Vector3::Dot(n, c.plane.normal), 0.99f);
-                // Blended skinning is not linear, so a rim point cut in bind space lands within millimetres
-                // of the plane once the spine is bent (exactly on it at rest).
-                EXPECT_NEAR(c.plane.GetDistanceToPoint(m.MultiplyPoint3x4(o.vertices[i])), 0, 5e-3f);
+                EXPECT_NEAR(c.plane.GetDistanceToPoint(m.MultiplyPoint3x4(o.vertices[i])), 0,
+                            1e-4f);
             }
     }
 }

@@ -19,7 +19,9 @@ using engine::Plane;
 using engine::SlicePose;
 using Status = MeshCutResult::Status;
 
-float WeightSum(const BoneWeight& w) { return w.weight[0] + w.weight[1] + w.weight[2] + w.weight[3]; }
+float WeightSum(const BoneWeight& w) {
+    return w.weight[0] + w.weight[1] + w.weight[2] + w.weight[3];
+}
 
 void ExpectClosedHalves(const SliceMeshData& whole, const MeshCutResult& r) {
     ASSERT_EQ(r.status, Status::Cut) << r.error;
@@ -110,7 +112,8 @@ TEST(MeshSlicer, AHollowBodyGetsARingCap) {
     m.uv.insert(m.uv.end(), inner.uv.begin(), inner.uv.end());
     const auto& t = inner.subMeshes[0];
     for (size_t i = 0; i < t.size(); i += 3)
-        m.subMeshes[0].insert(m.subMeshes[0].end(), {base + t[i], base + t[i + 2], base + t[i + 1]});
+        m.subMeshes[0].insert(m.subMeshes[0].end(),
+                              {base + t[i], base + t[i + 2], base + t[i + 1]});
 
     const MeshCutResult r = MeshSlicer::Cut(m, SlicePose{}, Plane(Vector3(0.1f, 1, 0), 0.02f));
     ExpectClosedHalves(m, r);
@@ -156,7 +159,8 @@ TEST(MeshSlicer, ASkinnedMeshIsSortedInItsPoseAndCutInBindSpace) {
     const engine::SliceOutline& o = r.negative.outlines.at(0);
     ASSERT_EQ(o.boneWeights.size(), o.vertices.size());
     for (size_t i = 0; i < o.vertices.size(); ++i) {
-        const Vector3 posed = MeshSlicer::VertexMatrix(o.boneWeights[i], pose).MultiplyPoint3x4(o.vertices[i]);
+        const Vector3 posed =
+            MeshSlicer::VertexMatrix(o.boneWeights[i], pose).MultiplyPoint3x4(o.vertices[i]);
         EXPECT_NEAR(posed.y, 2.0f, 1e-4f);
         EXPECT_GT(Vector3::Dot(o.normals[i], plane.normal), 0.9999f);
     }
@@ -185,16 +189,17 @@ TEST(MeshSlicer, BlendedWeightsKeepTheHeaviestFourAndSumToOne) {
 
 TEST(CapTriangulator, FillsConcaveOutlinesAndOutlinesWithHolesWithoutGaps) {
     // An L shape (concave) and a square with a square hole; both counter-clockwise outside.
-    const std::vector<Vector2> pts = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2},
-                                      {3, 0}, {7, 0}, {7, 4}, {3, 4},
-                                      {4, 1}, {4, 3}, {6, 3}, {6, 1}};
-    const std::vector<std::vector<int>> loops = {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9}, {10, 11, 12, 13}};
+    const std::vector<Vector2> pts = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {3, 0},
+                                      {7, 0}, {7, 4}, {3, 4}, {4, 1}, {4, 3}, {6, 3}, {6, 1}};
+    const std::vector<std::vector<int>> loops = {
+        {0, 1, 2, 3, 4, 5}, {6, 7, 8, 9}, {10, 11, 12, 13}};
     std::vector<int> tris;
     engine::CapTriangulator::Triangulate(pts, loops, tris);
     ASSERT_EQ(tris.size() % 3, 0u);
     float area = 0;
     for (size_t i = 0; i < tris.size(); i += 3) {
-        const float a2 = engine::CapTriangulator::SignedArea2(pts, {tris[i], tris[i + 1], tris[i + 2]});
+        const float a2 =
+            engine::CapTriangulator::SignedArea2(pts, {tris[i], tris[i + 1], tris[i + 2]});
         EXPECT_GE(a2, 0);  // no flipped triangle
         area += a2 / 2;
     }
