@@ -171,16 +171,15 @@ TEST_F(TasksTest, NoTwoVictimsWorkAtOneStation) {
     std::vector<DoTasksBehaviour*> workers;
     for (int i = 0; i < 3; ++i) workers.push_back(Worker(Vector3(-3.0f + 3.0f * float(i), 0, -3)));
     InitLevel();
-    int finished = 0;
     for (int frame = 0; frame < 60 * 30; ++frame) {
         for (size_t a = 0; a < workers.size(); ++a)
             for (size_t c = a + 1; c < workers.size(); ++c)
-                if (workers[a]->CurrentTask())
+                if (workers[a]->CurrentTask()) {
                     ASSERT_NE(workers[a]->CurrentTask(), workers[c]->CurrentTask()) << frame;
+                }
         Frames(1);
     }
-    finished = int(Events("task_finished").size());
-    EXPECT_GE(finished, 6);
+    EXPECT_GE(Events("task_finished").size(), 6u);
 }
 
 TEST_F(TasksTest, GoesToLookAtADeathItHeardAndLooksAroundAtTheBody) {

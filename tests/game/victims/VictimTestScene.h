@@ -166,7 +166,7 @@ protected:
     }
 
     struct VictimSetup {
-        Vector3 at;
+        Vector3 at = Vector3::zero();
         float yaw = 0;
         Kind kind = Kind::Turning;
         float viewRadius = 8;
