@@ -27,8 +27,12 @@ def wall(name, pos, length, yaw=0):
 
 
 def floor(w, d):
+    # A dark floor under light walls: the two read apart at a glance on a small screen.
+    tiles = piece("FloorTile", name="Tiles", scale=[w / 2, 1, d / 2])
+    tiles["overrides"].append({"path": "FloorTile", "component": "engine::MeshRenderer",
+                               "fields": {"sharedMaterials": [{"asset": "materials/Floor.material.json"}]}})
     return {"name": "Floor", "layer": 9, "components": [box([0, -0.25, 0], [w, 0.5, d])],
-            "children": [piece("FloorTile", name="Tiles", scale=[w / 2, 1, d / 2])]}
+            "children": [tiles]}
 
 
 def outer_walls(w, d):

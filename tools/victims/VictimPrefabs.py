@@ -23,9 +23,9 @@ KILL_PANEL_ICONS = 8
 # The cone's three looks: calm blue while searching, amber once a body was seen, red once the
 # player was seen. Translucent so the floor shows through; stronger as the alarm rises.
 CONE_LOOKS = {
-    "ViewConeSearch": [0.55, 0.8, 1.0, 0.28],
-    "ViewConeSuspicious": [1.0, 0.72, 0.15, 0.42],
-    "ViewConeDetected": [1.0, 0.12, 0.1, 0.55],
+    "ViewConeSearch": [0.25, 0.6, 1.0, 0.42],
+    "ViewConeSuspicious": [1.0, 0.6, 0.0, 0.55],
+    "ViewConeDetected": [1.0, 0.08, 0.05, 0.65],
 }
 
 
@@ -156,11 +156,11 @@ def image(sprite, colour, sliced=False, cid=None):
 
 
 def task_progression():
-    # A world-space canvas of its own, 1.6 x 0.26 units, turned to face the game's camera (which
+    # A world-space canvas of its own, 2.2 x 0.36 units, turned to face the game's camera (which
     # looks down at 50 degrees).
     return {"objects": [{
         "name": "TaskProgression", "rotation": [50, 0, 0], "scale": [0.01, 0.01, 0.01],
-        "components": [rect((0.5, 0.5), (0.5, 0.5), size=(160, 26)),
+        "components": [rect((0.5, 0.5), (0.5, 0.5), size=(220, 36)),
                        {"type": "engine::Canvas", "fields": {"renderMode": "WorldSpace"}},
                        {"type": "TaskProgressionSlider", "fields": {"slider": ref("slider")}}],
         "children": [{
