@@ -13,6 +13,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effects"))
+import SlicingContent  # noqa: E402  (the knife, the slicer and the ragdoll of a crew member)
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 
@@ -68,7 +71,8 @@ def crew_model():
     return {"prefab": "models/Crew.gltf", "id": "model", "overrides": [
         {"path": "Crew/CrewBody", "component": "engine::SkinnedMeshRenderer", "fields": {
             "sharedMaterials": [asset("materials/CrewBlue.material.json"),
-                                asset("materials/Visor.material.json")]}}]}
+                                asset("materials/Visor.material.json")]}}]
+        + SlicingContent.ragdoll_overrides()}
 
 
 def field_of_view(radius, angle):
@@ -104,14 +108,14 @@ def victim(behaviour, behaviour_fields, radius, angle):
                 "triggerCollider": ref("killTrigger"),
                 "playerLoseEvent": asset(EVENTS + "OnPlayerDied.asset.json"),
                 "onEnemyKilled": asset(EVENTS + "OnEnemyKilled.asset.json"),
-                "isZabboCharacter": False}}],
+                "isZabboCharacter": False}}] + SlicingContent.slicer_components(),
         "children": [
             crew_model(),
             field_of_view(radius, angle),
             alert("AlertExclamation", [1.0, 0.15, 0.1, 1]),
             alert("AlertWTF", [1.0, 0.85, 0.1, 1]),
             alert("AlertQuestion", [0.85, 0.95, 1.0, 1]),
-        ]}]}
+        ] + SlicingContent.knife_markers()}]}
 
 
 def computer_task():

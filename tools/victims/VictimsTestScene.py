@@ -15,19 +15,19 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levels"))
 from GameScene import game_scene  # noqa: E402
-from Levels import dead_body, level_prefab, zabbo_fields  # noqa: E402
+from Levels import COLOURS, dead_body, level_prefab, zabbo_fields  # noqa: E402
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content")
 
 # Victims: (kind, x, z, yaw, view radius, view angle), numbered in this order.
 BODY = 3  # the victim found dead
 LEVEL = {
-    "size": (12, 22), "reward": 15, "spawn": (0, 0),
+    "size": (12, 22), "reward": 15, "spawn": (0, 1.5),
     "walls": [(-3, 2.5, 5, 0)],
     "stations": [(-3.5, 9, 180), (0, 9, 180), (3.5, 9, 180)],
-    "victims": [("work", -2, 6, 180, 4, 60), ("work", 2, 6, 180, 4, 60),
-                ("turn", 1.5, -6, 120, 4.5, 70), ("turn", 3.5, -8.5, 0, 4, 60),
-                ("turn", -4, -3.5, 90, 4, 60)],
+    "victims": [("work", -2, 7, 180, 4, 60), ("work", 2, 7, 180, 4, 60),
+                ("turn", 2.5, -4.2, 156, 4.5, 70), ("turn", 3.5, -6.5, 0, 4, 60),
+                ("turn", -4, -3.5, 0, 4, 60)],
 }
 
 
@@ -62,7 +62,7 @@ def test_level():
     for o in body["overrides"]:
         if o.get("component") == "Victim":
             o["fields"].update(zabbo_fields(vid))
-    body["children"].append(dead_body("Black"))
+    body["children"].append(dead_body(COLOURS[BODY % len(COLOURS)]))
     return level
 
 
@@ -90,9 +90,9 @@ def scene():
 
 
 def main():
-    path = os.path.join(OUT, "scenes", "VictimsTest.scene.json")
-    with open(path, "w") as f:
-        f.write(json.dumps(scene(), indent=1) + "\n")
+    text = json.dumps(scene(), indent=1) + "\n"  # before opening: a failed check keeps the old file
+    with open(os.path.join(OUT, "scenes", "VictimsTest.scene.json"), "w") as f:
+        f.write(text)
 
 
 if __name__ == "__main__":
