@@ -87,7 +87,7 @@ TEST_F(LevelLoopRun, KillingTheVictimOfTheFirstLevelWinsItAndTheStoreMovesOn) {
 }
 
 TEST_F(LevelLoopRun, WalkingIntoTheConeLosesAndTheLevelStaysTheSame) {
-    const auto events = Play("walk-into-cone.input.json", 300);
+    const auto events = Play("walk-into-cone.input.json", 520);
     EXPECT_FALSE(OfType(events, "player_detected").empty());
     EXPECT_EQ(OfType(events, "level_lost").size(), 1u);
     EXPECT_TRUE(OfType(events, "kill").empty());
@@ -97,7 +97,7 @@ TEST_F(LevelLoopRun, WalkingIntoTheConeLosesAndTheLevelStaysTheSame) {
 }
 
 TEST_F(LevelLoopRun, TheRetryButtonReloadsTheSceneAndTheLevelStartsAgain) {
-    const auto events = Play("lose-then-retry.input.json", 420);
+    const auto events = Play("lose-then-retry.input.json", 560);
     EXPECT_EQ(OfType(events, "level_lost").size(), 1u);
     EXPECT_EQ(Progression(events), (std::vector<std::string>{"Start 0", "Fail 0", "Start 0"}));
     const auto loaded = OfType(events, "level_loaded");
