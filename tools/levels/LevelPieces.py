@@ -41,10 +41,12 @@ def outer_walls(w, d):
 
 
 def door_tween(vid):
-    # The door swings up on its hinge to open (played forward) and back down to close.
+    # The door swings up on its hinge to open (played forward) and back down to close; the jump's
+    # clang sounds as it comes fully open.
     return {"type": "engine::Tween", "id": vid + "Door",
             "fields": {"target": {"ref": vid, "path": "Mesh/Vent/VentDoor"}, "property": "LocalRotation",
-                       "endValue": [-110, 0, 0], "duration": 0.25, "autoPlay": False}}
+                       "endValue": [-110, 0, 0], "duration": 0.25, "autoPlay": False,
+                       "onComplete": [{"target": {"ref": vid + "Sound"}, "method": "Play"}]}}
 
 
 def vent(vid, other, pos, exit_dir):
@@ -53,6 +55,8 @@ def vent(vid, other, pos, exit_dir):
     return {"id": vid, "name": "Vent " + vid[-2:], "position": pos,
             "components": [box([0, 0.5, 0], [0.9, 1.0, 0.9], trigger=True),
                            door_tween(vid),
+                           {"type": "engine::AudioSource", "id": vid + "Sound",
+                            "fields": {"clip": {"asset": "sounds/vent_jump.wav"}, "playOnAwake": False}},
                            {"type": "Ventilation", "fields": {
                                "destinationVent": {"ref": other},
                                "enterFinalPoint": {"ref": vid, "path": "Enter"},

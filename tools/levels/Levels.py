@@ -144,7 +144,7 @@ LEVELS = [
      "stations": [(-6, 9, 180), (6, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -7, 0, 4, 60), ("work", 4, 9, 180, 4, 60)]},
     # 5 (Zabbo): two turners in an open room.
-    {"zabbo": True, "reward": 20, "walls": [(0, 0, 6, 90)],
+    {"zabbo": True, "reward": 20, "walls": [(0, 0, 6, 90)], "spawn": (0, -6),
      "victims": [("turn", -4, 6, 180, 4.5, 60), ("turn", 4, 6, 180, 4.5, 60)]},
     # 6: three turners; a wall to hide behind.
     {"walls": [(-3, 4, 10, 0), (3, -4, 10, 0)], "reward": 20, "coins": [(-6, -8), (6, 8)],
