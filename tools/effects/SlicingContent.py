@@ -151,8 +151,9 @@ RAGDOLL = [
     # bone path, id, shape, mass, parent id
     ("Crew/Hips", "rdHips", {"type": "engine::BoxCollider", "fields": {
         "center": [0, -0.02, 0], "size": [0.62, 0.4, 0.56]}}, 3.0, None),
-    ("Crew/Hips/Spine", "rdSpine", {"type": "engine::CapsuleCollider", "fields": {
-        "center": [0, 0.33, 0], "radius": 0.34, "height": 0.88, "direction": 1}}, 3.0, "rdHips"),
+    # The chest and head: a box rather than a capsule, so the fallen piece lies still.
+    ("Crew/Hips/Spine", "rdSpine", {"type": "engine::BoxCollider", "fields": {
+        "center": [0, 0.34, 0], "size": [0.6, 0.84, 0.56]}}, 3.0, "rdHips"),
     ("Crew/Hips/Spine/UpperArm.L", "rdArmL", {"type": "engine::CapsuleCollider", "fields": {
         "center": [0, -0.21, 0], "radius": 0.075, "height": 0.46, "direction": 1}}, 0.5, "rdSpine"),
     ("Crew/Hips/Spine/UpperArm.R", "rdArmR", {"type": "engine::CapsuleCollider", "fields": {
@@ -171,7 +172,7 @@ def ragdoll_overrides():
     for path, rid, shape, mass, parent in RAGDOLL:
         collider = dict(shape, enabled=False)
         components = [collider, {"type": "engine::Rigidbody", "id": rid, "fields": {
-            "mass": mass, "isKinematic": True, "useGravity": False, "angularDrag": 0.5, "drag": 0.1}}]
+            "mass": mass, "isKinematic": True, "useGravity": False, "angularDrag": 3.0, "drag": 0.3}}]
         if parent:
             components.append({"type": "engine::CharacterJoint", "fields": {
                 "connectedBody": ref(parent), "anchor": [0, 0, 0], "axis": [1, 0, 0],
