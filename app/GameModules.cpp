@@ -9,11 +9,15 @@
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/slicing/SlicingModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/vcam/VcamModule.h"
 #include "game/camera/CameraModule.h"
+#include "game/effects/EffectsModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "game/player/PlayerModule.h"
+#include "game/ui/GameUiModule.h"
+#include "game/victims/VictimsModule.h"
 #include "input/VirtualInputModule.h"
 
 namespace crewfall {
@@ -26,6 +30,7 @@ void RegisterGameModules() {
     engine::RegisterPhysicsModule();
     engine::RegisterNavModule();
     engine::RegisterRenderModule();
+    engine::RegisterSlicingModule();
     engine::RegisterUiModule();
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();
@@ -36,6 +41,9 @@ void RegisterGameModules() {
     RegisterPlayerModule();
     RegisterCameraModule();
     OrvoGames::OrvoConsole::Performance::RegisterPerformanceOverlayModule();
+    RegisterEffectsModule();
+    RegisterGameUiModule();
+    RegisterVictimsModule();
 }
 
 }  // namespace crewfall

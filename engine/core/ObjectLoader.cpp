@@ -250,7 +250,7 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
         if (!o.is_object()) FailExpected("an override {\"path\", \"component\", \"fields\"}", o);
         CheckKeys(o,
                   {"path", "component", "index", "enabled", "fields", "name", "tag", "layer",
-                   "active", "position", "rotation", "scale"},
+                   "active", "position", "rotation", "scale", "components"},
                   "an override");
         GameObject* target = &root;
         if (auto it = o.find("path"); it != o.end()) {
@@ -263,6 +263,12 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
                          "\" inside the prefab");
                 target = t->gameObject();
             }
+        }
+        if (auto it = o.find("components"); it != o.end()) {
+            // Components added to an object inside the prefab (a ragdoll's bodies on a model's
+            // bones): built like an object's own, their ids join this file's.
+            Scope s(*this, "components");
+            ReadComponents(*it, *target, scope);
         }
         if (!o.contains("component")) {
             if (o.contains("fields") || o.contains("enabled") || o.contains("index"))
