@@ -1,48 +1,28 @@
 // The victims' test scene played from outside: the impostor walks into a turning victim's cone and
 // the events log tells what the victims did.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/app/CrewfallRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using app_test::OfType;
 
 constexpr int kVictimsTestScene = 3;
 
 std::vector<nlohmann::json> EventsOfRun(const std::string& timeline, int frames,
                                         const engine::test::TempFolder& dir) {
     const auto events = dir.path() / "events.jsonl";
-    std::string command = std::string(CREWFALL_EXE) + " --headless --size 540x960 --fixed-dt" +
-                          " --seed 1 --scene " + std::to_string(kVictimsTestScene) + " --frames " +
-                          std::to_string(frames) + " --events " + events.string() + " --data-dir " +
-                          (dir.path() / "data").string();
-    if (!timeline.empty())
-        command += " --input " + std::string(CREWFALL_TEST_FIXTURES) + "/" + timeline;
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    std::vector<nlohmann::json> out;
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
-
-std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& events, const char* type) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : events)
-        if (e["type"] == type) out.push_back(e);
-    return out;
+    std::string flags = "--headless --size 540x960 --fixed-dt --seed 1 --scene " +
+                        std::to_string(kVictimsTestScene) + " --frames " + std::to_string(frames) +
+                        " --events " + events.string() + " --data-dir " +
+                        (dir.path() / "data").string();
+    if (!timeline.empty()) flags += " --input " + app_test::Fixture(timeline);
+    app_test::RunCrewfall(flags);
+    return app_test::ReadEvents(events);
 }
 
 }  // namespace
