@@ -86,6 +86,12 @@ TEST_F(LevelLoopRun, KillingTheVictimOfTheFirstLevelWinsItAndTheStoreMovesOn) {
     EXPECT_EQ(Progression(next), std::vector<std::string>{"Start 1"});
 }
 
+TEST_F(LevelLoopRun, AReplayOfTheWinGivesTheSameEvents) {
+    const auto first = Play("kill-level1.input.json", 300);
+    std::filesystem::remove_all(Data());
+    EXPECT_EQ(Play("kill-level1.input.json", 300), first);
+}
+
 TEST_F(LevelLoopRun, WalkingIntoTheConeLosesAndTheLevelStaysTheSame) {
     const auto events = Play("walk-into-cone.input.json", 520);
     EXPECT_FALSE(OfType(events, "player_detected").empty());
