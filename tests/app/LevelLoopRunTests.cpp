@@ -86,6 +86,14 @@ TEST_F(LevelLoopRun, KillingTheVictimOfTheFirstLevelWinsItAndTheStoreMovesOn) {
     EXPECT_EQ(Progression(next), std::vector<std::string>{"Start 1"});
 }
 
+TEST_F(LevelLoopRun, TheNextButtonAfterAWinPlaysTheNextLevel) {
+    const auto events = Play("win-then-next.input.json", 360);
+    const auto loaded = OfType(events, "level_loaded");
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1]["index"], 1);
+    EXPECT_EQ(Progression(events), (std::vector<std::string>{"Start 0", "Complete 0", "Start 1"}));
+}
+
 TEST_F(LevelLoopRun, AReplayOfTheWinGivesTheSameEvents) {
     const auto first = Play("kill-level1.input.json", 300);
     std::filesystem::remove_all(Data());
