@@ -94,6 +94,20 @@ TEST_F(LevelLoopRun, TheNextButtonAfterAWinPlaysTheNextLevel) {
     EXPECT_EQ(Progression(events), (std::vector<std::string>{"Start 0", "Complete 0", "Start 1"}));
 }
 
+TEST_F(LevelLoopRun, AZabboLevelIsWonWithTheDaggerAndPaysItsReward) {
+    {
+        auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(Data()));
+        store->SetInt("CurrentLevel", 4);
+        store->SetInt("CoinsAmount", 100);
+    }
+    const auto events = Play("win-zabbo-level5.input.json", 400);
+    EXPECT_EQ(OfType(events, "level_loaded").at(0)["index"], 4);
+    EXPECT_EQ(OfType(events, "kill").size(), 2u);
+    EXPECT_EQ(Progression(events), (std::vector<std::string>{"Start 4", "Complete 4"}));
+    EXPECT_EQ(Stored("CurrentLevel"), 5);
+    EXPECT_EQ(Stored("CoinsAmount"), 120);
+}
+
 TEST_F(LevelLoopRun, AReplayOfTheWinGivesTheSameEvents) {
     const auto first = Play("kill-level1.input.json", 300);
     std::filesystem::remove_all(Data());
