@@ -60,7 +60,7 @@ def cameras():
                         {"type": "WallChecker"}]},
         {"name": "Follow Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 10, "body": "Transposer", "bindingMode": "World",
-                                                         "followOffset": [0, 11, -7.5], "aim": "LookAt", "fieldOfView": 45}},
+                                                         "followOffset": [0, 17, -9], "aim": "LookAt", "fieldOfView": 50}},
             {"type": "CameraTargetSetter", "fields": {"setFollow": True, "setLookAt": True, "earlySet": True}}]},
         {"name": "Idle Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 5, "body": "OrbitalTransposer", "bindingMode": "World",
