@@ -18,7 +18,6 @@
 #include "game/victims/FieldOfView.h"
 #include "game/victims/VictimBehaviour.h"
 
-
 namespace {
 
 enum Missing : unsigned {
@@ -68,7 +67,11 @@ void Victim::Reflect(engine::TypeBuilder<Victim>& t) {
 void Victim::Awake() {
     if (!isZabboCharacter) knifeSliceableAsync = GetComponent<engine::KnifeSliceableAsync>();
     victimBehaviour = GetComponent<VictimBehaviour>();
-    if (!victimBehaviour) victimBehaviour = gameObject()->AddComponent<DoTasksBehaviour>();
+    if (!victimBehaviour) {
+        engine::Log::Warning("Victim '{}': no VictimBehaviour; it is given a DoTasksBehaviour",
+                             gameObject()->path());
+        victimBehaviour = gameObject()->AddComponent<DoTasksBehaviour>();
+    }
     fieldOfView = GetComponentInChildren<FieldOfView>(true);
     animator = GetComponent<engine::Animator>();
     alertExclamation = ChildEffect(transform(), "AlertExclamation");
@@ -82,6 +85,10 @@ Level* Victim::GetLevel() const {
 void Victim::Init(int id, Level* lvl) {
     level = lvl;
     ID = id;
+    // What the content forgot is said once, now, rather than when it is first needed.
+    if (!GetComponent<engine::NavMeshAgent>())
+        ReportMissing(kAgent, "no NavMeshAgent; it cannot walk");
+    if (!animator) ReportMissing(kAnimator, "no Animator; it is not animated");
     if (FieldOfView* fov = fieldOfView.get())
         fov->Init();
     else
@@ -231,7 +238,7 @@ void Victim::SetNavigationEnabled(bool on) {
     if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>())
         agent->SetEnabled(on);
     else
-        ReportMissing(kAgent, "no NavMeshAgent");
+        ReportMissing(kAgent, "no NavMeshAgent; it cannot walk");
 }
 
 void Victim::ReportMissing(unsigned bit, const char* what) {

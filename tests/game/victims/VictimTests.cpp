@@ -153,7 +153,8 @@ TEST_F(VictimTest, IncompleteContentIsReportedOnceAndNeverCrashes) {
     bare->Kill(0);
     Run(1);
     EXPECT_EQ(ProblemsMentioning("no FieldOfView at or below it"), 1);
-    EXPECT_EQ(ProblemsMentioning("no NavMeshAgent"), 2);  // the victim's and its behaviour's
+    EXPECT_EQ(ProblemsMentioning("no NavMeshAgent"), 1);
+    EXPECT_EQ(ProblemsMentioning("no VictimBehaviour; it is given a DoTasksBehaviour"), 1);
     EXPECT_EQ(ProblemsMentioning("no Animator"), 1);
     EXPECT_EQ(ProblemsMentioning("no level"), 1);
 
