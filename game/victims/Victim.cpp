@@ -131,12 +131,16 @@ void Victim::Kill(int parentID) {
 
 void Victim::KillPiece(int parentID) {
     if (VictimBehaviour* b = victimBehaviour.get()) b->SetEnabled(false);
+    // The piece's own convex trigger, shaped like its first mesh collider. Without one there is no
+    // shape to give it (a mesh collider without a mesh is inert); the piece's ragdoll colliders
+    // still show it to the fields of view.
     const engine::MeshCollider* first = GetComponent<engine::MeshCollider>();
-    engine::Mesh* shared = first ? first->sharedMesh.get() : nullptr;
-    auto* body = gameObject()->AddComponent<engine::MeshCollider>();
-    body->convex = true;
-    body->isTrigger = true;
-    body->sharedMesh = shared;
+    if (engine::Mesh* shared = first ? first->sharedMesh.get() : nullptr) {
+        auto* body = gameObject()->AddComponent<engine::MeshCollider>();
+        body->convex = true;
+        body->isTrigger = true;
+        body->sharedMesh = shared;
+    }
     ID = parentID;
 }
 
