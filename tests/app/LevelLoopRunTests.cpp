@@ -2,19 +2,19 @@
 // timelines, judged by the events log and by the store left behind when the process has exited.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Paths.h"
 #include "engine/platform/PersistentStore.h"
+#include "tests/app/CrewfallRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using app_test::OfType;
 
 class LevelLoopRun : public ::testing::Test {
 protected:
@@ -22,34 +22,17 @@ protected:
     /// returns the events it wrote.
     std::vector<nlohmann::json> Play(const std::string& input, int frames) {
         const auto events = dir_.path() / "events.jsonl";
-        std::string command = std::string(CREWFALL_EXE) +
-                              " --headless --fixed-dt 0.0166667 --seed 7 --frames " +
-                              std::to_string(frames) + " --data-dir " + Data().string() +
-                              " --events " + events.string();
-        if (!input.empty())
-            command += " --input " + std::string(CREWFALL_TEST_FIXTURES) + "/" + input;
-        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        std::vector<nlohmann::json> out;
-        std::ifstream in(events);
-        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-        return out;
+        std::string flags = "--headless --fixed-dt 0.0166667 --seed 7 --frames " +
+                            std::to_string(frames) + " --data-dir " + Data().string() +
+                            " --events " + events.string();
+        if (!input.empty()) flags += " --input " + app_test::Fixture(input);
+        app_test::RunCrewfall(flags);
+        return app_test::ReadEvents(events);
     }
     std::filesystem::path Data() const { return dir_.path() / "data"; }
     int Stored(const char* key) {
         auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(Data()));
         return store->GetInt(key, -999);
-    }
-    static std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& events,
-                                              const std::string& type) {
-        std::vector<nlohmann::json> out;
-        for (const auto& e : events)
-            if (e["type"] == type) out.push_back(e);
-        return out;
     }
     static std::vector<std::string> Progression(const std::vector<nlohmann::json>& events) {
         std::vector<std::string> out;
@@ -84,6 +67,34 @@ TEST_F(LevelLoopRun, KillingTheVictimOfTheFirstLevelWinsItAndTheStoreMovesOn) {
     ASSERT_EQ(OfType(next, "level_loaded").size(), 1u);
     EXPECT_EQ(OfType(next, "level_loaded")[0]["index"], 1);
     EXPECT_EQ(Progression(next), std::vector<std::string>{"Start 1"});
+}
+
+TEST_F(LevelLoopRun, TheNextButtonAfterAWinPlaysTheNextLevel) {
+    const auto events = Play("win-then-next.input.json", 360);
+    const auto loaded = OfType(events, "level_loaded");
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1]["index"], 1);
+    EXPECT_EQ(Progression(events), (std::vector<std::string>{"Start 0", "Complete 0", "Start 1"}));
+}
+
+TEST_F(LevelLoopRun, AZabboLevelIsWonWithTheDaggerAndPaysItsReward) {
+    {
+        auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(Data()));
+        store->SetInt("CurrentLevel", 4);
+        store->SetInt("CoinsAmount", 100);
+    }
+    const auto events = Play("win-zabbo-level5.input.json", 400);
+    EXPECT_EQ(OfType(events, "level_loaded").at(0)["index"], 4);
+    EXPECT_EQ(OfType(events, "kill").size(), 2u);
+    EXPECT_EQ(Progression(events), (std::vector<std::string>{"Start 4", "Complete 4"}));
+    EXPECT_EQ(Stored("CurrentLevel"), 5);
+    EXPECT_EQ(Stored("CoinsAmount"), 120);
+}
+
+TEST_F(LevelLoopRun, AReplayOfTheWinGivesTheSameEvents) {
+    const auto first = Play("kill-level1.input.json", 300);
+    std::filesystem::remove_all(Data());
+    EXPECT_EQ(Play("kill-level1.input.json", 300), first);
 }
 
 TEST_F(LevelLoopRun, WalkingIntoTheConeLosesAndTheLevelStaysTheSame) {

@@ -1,48 +1,30 @@
 // The victims' test scene played from outside: the impostor walks into a turning victim's cone and
 // the events log tells what the victims did.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "tests/app/CrewfallRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using app_test::OfType;
 
 constexpr int kVictimsTestScene = 3;
 
 std::vector<nlohmann::json> EventsOfRun(const std::string& timeline, int frames,
                                         const engine::test::TempFolder& dir) {
     const auto events = dir.path() / "events.jsonl";
-    std::string command = std::string(CREWFALL_EXE) + " --headless --size 540x960 --fixed-dt" +
-                          " --seed 1 --scene " + std::to_string(kVictimsTestScene) + " --frames " +
-                          std::to_string(frames) + " --events " + events.string() + " --data-dir " +
-                          (dir.path() / "data").string();
-    if (!timeline.empty())
-        command += " --input " + std::string(CREWFALL_TEST_FIXTURES) + "/" + timeline;
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    std::vector<nlohmann::json> out;
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
-
-std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& events, const char* type) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : events)
-        if (e["type"] == type) out.push_back(e);
-    return out;
+    std::string flags = "--headless --size 540x960 --fixed-dt --seed 1 --scene " +
+                        std::to_string(kVictimsTestScene) + " --frames " + std::to_string(frames) +
+                        " --events " + events.string() + " --data-dir " +
+                        (dir.path() / "data").string();
+    if (!timeline.empty()) flags += " --input " + app_test::Fixture(timeline);
+    app_test::RunCrewfall(flags);
+    return app_test::ReadEvents(events);
 }
 
 }  // namespace
@@ -82,4 +64,37 @@ TEST(VictimsScene, ReplaysGiveTheSameEventsByteForByte) {
     const auto first = EventsOfRun("victims-walk-into-cone.input.json", 150, a);
     const auto second = EventsOfRun("victims-walk-into-cone.input.json", 150, b);
     EXPECT_EQ(first, second);
+}
+
+TEST(VictimsScene, TheSnapshotShowsEachVictimsStateAndItsBehaviours) {
+    engine::test::TempFolder dir;
+    const auto snapshot = dir.path() / "snapshot.json";
+    app_test::RunCrewfall("--headless --size 540x960 --fixed-dt --seed 1 --scene 3 --frames 120" +
+                          std::string(" --snapshot ") + snapshot.string() + " --input " +
+                          app_test::Fixture("victims-walk-into-cone.input.json") + " --data-dir " +
+                          (dir.path() / "data").string());
+    std::ifstream in(snapshot);
+    const nlohmann::json s = nlohmann::json::parse(in);
+    std::map<int, nlohmann::json> victims;  // ID -> the object's components, by type
+    for (const auto& o : s["objects"]) {
+        nlohmann::json byType = nlohmann::json::object();
+        for (const auto& c : o["components"]) byType[c["type"].get<std::string>()] = c["fields"];
+        if (byType.contains("Victim")) victims[byType["Victim"]["ID"].get<int>()] = byType;
+    }
+    ASSERT_EQ(victims.size(), 5u);
+    // Victim 3 was found dead; victim 4 saw the impostor, which ended the game for the others.
+    EXPECT_TRUE(victims[3]["Victim"]["isDead"].get<bool>());
+    EXPECT_FALSE(victims[3]["Victim"]["gameIsOver"].get<bool>());
+    for (int id : {0, 1, 2, 4}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(victims[id]["Victim"]["isDead"].get<bool>());
+        EXPECT_TRUE(victims[id]["Victim"]["gameIsOver"].get<bool>());
+    }
+    EXPECT_TRUE(victims[4]["RotateOnSelfBehaviour"]["isStopped"].get<bool>());
+    EXPECT_TRUE(victims[2]["RotateOnSelfBehaviour"]["isSuspicious"].get<bool>());
+    for (int id : {0, 1}) {
+        const auto& tasks = victims[id]["DoTasksBehaviour"];
+        EXPECT_TRUE(tasks.contains("isDoingTask"));
+        EXPECT_TRUE(tasks["isStopped"].get<bool>());
+    }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # The content of the victim slicer, and what a crew member needs to be cut:
-#   models/BloodDecal.gltf        a flat splat of blood, 0.5 units across, facing +y
+#   models/BloodDecal.gltf        a flat splat of blood, about 0.36 units across, facing +y
 #   materials/Flesh.material.json the colour of cut faces (the slicing kit's cap material)
 #   prefabs/Blood.prefab.json     the blood template: a splash of droplets and the splat, its +y
 #                                 turned onto a cut face's normal
@@ -32,7 +32,7 @@ def ref(i, path=None, component=None):
 
 # ---- Blood ------------------------------------------------------------------------------------
 
-def splat_outline(points=28, radius=0.25):
+def splat_outline(points=28, radius=0.18):
     """An irregular rim: a few lobes so the splat does not read as a disc. Fixed, not random, so
     the file is the same on every run."""
     rim = []

@@ -60,7 +60,7 @@ def cameras():
                         {"type": "WallChecker"}]},
         {"name": "Follow Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 10, "body": "Transposer", "bindingMode": "World",
-                                                         "followOffset": [0, 11, -7.5], "aim": "LookAt", "fieldOfView": 45}},
+                                                         "followOffset": [0, 17, -9], "aim": "LookAt", "fieldOfView": 50}},
             {"type": "CameraTargetSetter", "fields": {"setFollow": True, "setLookAt": True, "earlySet": True}}]},
         {"name": "Idle Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 5, "body": "OrbitalTransposer", "bindingMode": "World",
@@ -104,7 +104,9 @@ def sounds():
     return {"name": "Sounds", "children": [
         {"id": "winSound", "name": "Win", "components": [{"type": "engine::AudioSource", "id": "winSource", "fields": {"clip": {"asset": "sounds/win.wav"}, "playOnAwake": False}},
                                                           {"type": "engine::AudioSource", "id": "confettiSource", "fields": {"clip": {"asset": "sounds/confetti.wav"}, "playOnAwake": False}}]},
-        {"id": "lossSound", "name": "Loss", "components": [{"type": "engine::AudioSource", "id": "lossSource", "fields": {"clip": {"asset": "sounds/loss.wav"}, "playOnAwake": False}}]}]}
+        {"id": "lossSound", "name": "Loss", "components": [{"type": "engine::AudioSource", "id": "lossSource", "fields": {"clip": {"asset": "sounds/loss.wav"}, "playOnAwake": False}},
+                                                            {"type": "engine::AudioSource", "id": "alertSource", "fields": {"clip": {"asset": "sounds/alert.wav"}, "playOnAwake": False}}]},
+        {"id": "deathSound", "name": "Death", "components": [{"type": "engine::AudioSource", "id": "deathSource", "fields": {"clip": {"asset": "sounds/death.wav"}, "playOnAwake": False}}]}]}
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -192,8 +194,9 @@ def game_scene(level_files):
     lose = listener("On Player Died", "OnPlayerDied", [
         (ref("gameManager"), "OnLevelLose", None), (ref("player", "PlayerController"), "OnLosing", None),
         (ref("zabboPlayer", "PlayerController"), "OnLosing", None), (ref("cage", "Cage"), "OnPlayerLosing", None),
-        (ref("losePanel"), "SetActive", True), (ref("lossSource"), "Play", None)])
-    kill = listener("On Enemy Killed", "OnEnemyKilled", [(ref("levelManager"), "OnEnemyKilled", None)])
+        (ref("losePanel"), "SetActive", True), (ref("alertSource"), "Play", None), (ref("lossSource"), "Play", None)])
+    kill = listener("On Enemy Killed", "OnEnemyKilled", [(ref("levelManager"), "OnEnemyKilled", None),
+                                                        (ref("deathSource"), "Play", None)])
     wiring = {"name": "Event Wiring", "children": [win, lose, kill]}
     ui = [{"name": "EventSystem", "components": [{"type": "engine::EventSystem"}]},
           {"prefab": "prefabs/Joystick.prefab.json"}, hud()]

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effects"))
 import SlicingContent  # noqa: E402  (the knife, the slicer and the ragdoll of a crew member)
+from SlicingContent import asset, ref  # noqa: E402  (the content files' reference forms)
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -30,19 +31,6 @@ CONE_LOOKS = {
     "ViewConeSuspicious": [1.0, 0.6, 0.0, 0.55],
     "ViewConeDetected": [1.0, 0.08, 0.05, 0.65],
 }
-
-
-def asset(path):
-    return {"asset": path}
-
-
-def ref(i, path=None, component=None):
-    r = {"ref": i}
-    if path:
-        r["path"] = path
-    if component:
-        r["component"] = component
-    return r
 
 
 def burst(colour, count, speed, size, lifetime, shape="Hemisphere", angle=25, radius=0.15,

@@ -156,6 +156,19 @@ TEST_F(LevelScene, WinningPaysTheCoinsBeforeTheIndexMovesAndReportsTheLevelJustW
         Extensions::Key(Datakeys::CurrentLevel), {&watch, &Watch::Level});
 }
 
+TEST_F(LevelScene, ACorruptStoredIndexMovesOnWithoutOverflowing) {
+    auto* gm = engine::GameObject::Create("Game")->AddComponent<GameManager>();
+    Extensions::Set<int>(Datakeys::CoinsInLevel, 0);
+    struct Case {
+        int stored, next;
+    };
+    for (const Case c : {Case{-5, 1}, Case{2147483647, 2147483647}}) {
+        Extensions::Set<int>(Datakeys::CurrentLevel, c.stored);
+        gm->OnLevelWin();
+        EXPECT_EQ(Extensions::Get<int>(Datakeys::CurrentLevel), c.next) << c.stored;
+    }
+}
+
 TEST_F(LevelScene, HapticsPlayOnlyWhenTheSwitchAndTheMirrorAreOn) {
     auto* gm = engine::GameObject::Create("Game")->AddComponent<GameManager>();
     Extensions::Set<int>(Datakeys::CoinsInLevel, 0);
