@@ -4,40 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "databank/core/BoxedValue.h"
 #include "databank/core/DataProvider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MemoryCounters.h"
 #include "input/JoystickData.h"
 #include "input/VirtualInputModule.h"
-
-// GCC takes the free() below for a mismatch once it inlines an allocator; it is the pair of the
-// malloc() above.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions, for this test executable only.
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using OrvoGames::Internal::DataBank::BoxedValue;
 using OrvoGames::Internal::DataBank::DataProvider;
@@ -53,12 +27,12 @@ TEST(JoystickAllocations, AChangingWriteOfTheRecordAllocatesNothing) {
     JoystickInput record = data->Value();
     record.active = true;
     data->SetValue(record);  // the generic table's entry exists from here on
-    const long before = g_allocations.load();
+    const auto before = engine::MemoryCounters::allocationCount();
     for (int frame = 1; frame <= 60; ++frame) {
         record.joystick = engine::Vector2(float(frame) / 60.0f, 0);
         data->SetValue(record);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount() - before, 0u);
     // The mirror did run: the boxed copy follows the record.
     const BoxedValue& boxed = DataProvider<BoxedValue>::values().at(data->Key());
     EXPECT_TRUE(boxed.isInline());
