@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(g_content / "fuzz/Input.scene.json", bytes);
     fuzz::WriteFile(g_content / "fuzz/Input.prefab.json", bytes);
     fuzz::WriteFile(g_content / "fuzz/Input.asset.json", bytes);
-    engine::Engine engine({.contentDir = g_content, .fixedClock = true, .frameDeltaTime = 1.0f / 60.0f});
+    engine::Engine engine(
+        {.contentDir = g_content, .fixedClock = true, .frameDeltaTime = 1.0f / 60.0f});
     Expecting([&] {
         engine.Start(0);
         engine.Tick();

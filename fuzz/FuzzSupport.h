@@ -31,7 +31,8 @@ inline const std::filesystem::path& ScratchFolder() {
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 /// libFuzzer reads its corpus folders after LLVMFuzzerInitialize: the first folder named on the

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::InputTimeline timeline =
             engine::InputTimeline::Parse(engine::ContentJson::Parse(text, "in.json"), "in.json");
         // Frames jump ever further, so events far out are reached in a few steps.
-        for (long long frame = 0; frame < (1ll << 31) && !timeline.finished(); frame = frame * 4 + 1) {
+        for (long long frame = 0; frame < (1ll << 31) && !timeline.finished();
+             frame = frame * 4 + 1) {
             timeline.QueueDue(int(frame), double(frame) / 60.0);
             engine::Input::BeginFrame();
         }
