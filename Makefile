@@ -1,8 +1,9 @@
 # The two commands of the README: `make play` and `make test`. Both set everything up first.
 BUILD_DIR ?= build
 ARGS ?=
+FUZZ_SECONDS ?= 300
 
-.PHONY: setup play test bench format
+.PHONY: setup play test bench fuzz format
 
 setup:
 	@BUILD_DIR=$(BUILD_DIR) ./scripts/setup.sh
@@ -15,6 +16,9 @@ test: setup
 
 bench: setup
 	@./scripts/bench.sh
+
+fuzz: setup
+	@BUILD_DIR=$(BUILD_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

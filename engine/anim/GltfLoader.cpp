@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -12,7 +14,10 @@
 #include <tiny_gltf.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentJson.h"
+#include "engine/reflect/SerializeContext.h"
 
 namespace engine {
 
@@ -55,12 +60,14 @@ public:
             Fail(where, "accessor " + std::to_string(accessorIndex) + " has " +
                             std::to_string(tinygltf::GetNumComponentsInType(uint32_t(a.type))) +
                             " components per element, expected " + std::to_string(components));
-        std::vector<float> out(a.count * size_t(components));
-        ForEachElement(a, accessorIndex, where, [&](size_t i, const unsigned char* p, int size) {
+        const Elements e = Locate(a, accessorIndex, where);
+        std::vector<float> out(e.count * size_t(components));
+        for (size_t i = 0; i < e.count; ++i) {
+            const unsigned char* p = e.first + i * e.stride;
             for (int c = 0; c < components; ++c)
                 out[i * size_t(components) + size_t(c)] =
-                    Component(p + c * size, a.componentType, a.normalized);
-        });
+                    Component(p + c * e.size, a.componentType, a.normalized);
+        }
         return out;
     }
 
@@ -76,8 +83,11 @@ public:
             a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
             Fail(where,
                  "accessor " + std::to_string(accessorIndex) + " must hold unsigned integers");
-        std::vector<std::uint32_t> out(a.count * size_t(components));
-        ForEachElement(a, accessorIndex, where, [&](size_t i, const unsigned char* p, int size) {
+        const Elements e = Locate(a, accessorIndex, where);
+        std::vector<std::uint32_t> out(e.count * size_t(components));
+        for (size_t i = 0; i < e.count; ++i) {
+            const unsigned char* p = e.first + i * e.stride;
+            const int size = e.size;
             for (int c = 0; c < components; ++c) {
                 const unsigned char* q = p + c * size;
                 std::uint32_t v = 0;
@@ -90,7 +100,7 @@ public:
                 if (size == 4) std::memcpy(&v, q, 4);
                 out[i * size_t(components) + size_t(c)] = v;
             }
-        });
+        }
         return out;
     }
 
@@ -108,28 +118,46 @@ private:
         return a;
     }
 
-    template <class F>
-    void ForEachElement(const tinygltf::Accessor& a, int index, const std::string& where,
-                        F&& f) const {
+    // Where an accessor's elements lie: `count` elements of `size`-byte components, `stride`
+    // bytes apart from `first`.
+    struct Elements {
+        const unsigned char* first = nullptr;
+        size_t count = 0;
+        size_t stride = 0;
+        int size = 0;
+    };
+
+    // Checks the accessor against its buffer view and the bytes its buffer really holds before
+    // anything is allocated or read: count, offsets and stride come from the file and may be
+    // anything (a count of 2^63 would wrap the size of the output to nothing).
+    Elements Locate(const tinygltf::Accessor& a, int index, const std::string& where) const {
         const std::string at = "/accessors/" + std::to_string(index);
-        if (a.count == 0) return;
+        if (a.count == 0) return {};
         if (a.bufferView < 0 || size_t(a.bufferView) >= model_.bufferViews.size())
             Fail(at, "has no buffer view (needed by " + where + ")");
         const tinygltf::BufferView& view = model_.bufferViews[size_t(a.bufferView)];
+        const std::string viewAt = "/bufferViews/" + std::to_string(a.bufferView);
         if (view.buffer < 0 || size_t(view.buffer) >= model_.buffers.size())
-            Fail("/bufferViews/" + std::to_string(a.bufferView), "refers to a missing buffer");
+            Fail(viewAt, "refers to a missing buffer");
         const tinygltf::Buffer& buffer = model_.buffers[size_t(view.buffer)];
+        const size_t bytes = buffer.data.size();
+        if (view.byteOffset > bytes || view.byteLength > bytes - view.byteOffset)
+            Fail(viewAt, "reaches beyond its buffer (" + std::to_string(bytes) + " bytes)");
         const int size = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
         const int components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
         if (size <= 0 || components <= 0) Fail(at, "has an unknown component or element type");
         const size_t elementSize = size_t(size) * size_t(components);
         const int strideValue = a.ByteStride(view);
+        if (strideValue < 0 || (strideValue > 0 && size_t(strideValue) < elementSize))
+            Fail(viewAt, "has a byte stride that does not fit accessor " + std::to_string(index));
         const size_t stride = strideValue > 0 ? size_t(strideValue) : elementSize;
-        const size_t begin = view.byteOffset + a.byteOffset;
-        const size_t end = begin + stride * (a.count - 1) + elementSize;
-        if (end > view.byteOffset + view.byteLength || end > buffer.data.size())
-            Fail(at, "reaches beyond its buffer view or buffer");
-        for (size_t i = 0; i < a.count; ++i) f(i, buffer.data.data() + begin + i * stride, size);
+        // Everything below is compared, never summed past the view's length: no wrap-around.
+        const size_t length = view.byteLength;
+        if (a.byteOffset > length || elementSize > length - a.byteOffset ||
+            a.count - 1 > (length - a.byteOffset - elementSize) / stride)
+            Fail(at, "reaches beyond its buffer view: " + std::to_string(a.count) +
+                         " elements do not fit in its " + std::to_string(length) + " bytes");
+        return {buffer.data.data() + view.byteOffset + a.byteOffset, a.count, stride, size};
     }
 
     static float Component(const unsigned char* p, int type, bool normalized) {
@@ -511,17 +539,141 @@ void ReadClips(const tinygltf::Model& model, const Reader& reader,
     }
 }
 
+// The JSON chunk of a binary glTF: a 12-byte header ("glTF", version, length), then chunks of
+// (length, type, bytes), the first of them JSON.
+std::string GlbJson(const std::string& bytes, const std::string& assetPath) {
+    std::uint32_t header[5] = {};
+    if (bytes.size() < sizeof header)
+        throw ContentError(assetPath, "", "not a binary glTF file: it is too short");
+    std::memcpy(header, bytes.data(), sizeof header);
+    constexpr std::uint32_t kMagic = 0x46546C67, kJson = 0x4E4F534A;  // "glTF", "JSON"
+    if (header[0] != kMagic || header[4] != kJson)
+        throw ContentError(assetPath, "", "not a binary glTF file: no glTF header and JSON chunk");
+    if (header[3] > bytes.size() - sizeof header)
+        throw ContentError(assetPath, "", "not a binary glTF file: its JSON chunk is cut short");
+    return bytes.substr(sizeof header, header[3]);
+}
+
+// The content folder a model was loaded from: `file` less the components of `assetPath`.
+std::filesystem::path ContentFolder(const std::filesystem::path& file,
+                                    const std::string& assetPath) {
+    std::filesystem::path folder = file;
+    const std::filesystem::path relative(assetPath);
+    for (auto it = relative.begin(); it != relative.end(); ++it) folder = folder.parent_path();
+    return folder;
+}
+
+// The files tinygltf may read beside a model (its buffers), kept inside the content folder and to
+// real files of a sane size, whatever the file's URIs say and wherever tinygltf looks for them.
+struct SideFiles {
+    static constexpr std::uintmax_t kMaxBytes = 256u << 20;
+
+    std::filesystem::path contentDir;
+    std::string assetPath;
+
+    static bool Allowed(const std::string& path, void* self) {
+        const auto& s = *static_cast<const SideFiles*>(self);
+        std::error_code ec;
+        return Paths::IsInside(s.contentDir, path) && std::filesystem::is_regular_file(path, ec);
+    }
+    static bool Exists(const std::string& path, void* self) { return Allowed(path, self); }
+    // No expansion of "~" or variables: a URI names a file, nothing else.
+    static std::string Expand(const std::string& path, void*) { return path; }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                     void* self) {
+        std::error_code ec;
+        if (!Allowed(path, self)) {
+            if (err) *err = "not a file inside the content folder";
+            return false;
+        }
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size > kMaxBytes) {
+            if (err) *err = "larger than " + std::to_string(kMaxBytes) + " bytes";
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&,
+                      void*) {
+        if (err) *err = "models are never written";
+        return false;
+    }
+};
+
+// A URI's %XX escapes decoded, as tinygltf decodes them before opening the file.
+std::string PercentDecoded(const std::string& uri) {
+    std::string out;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+            out += char(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+            i += 2;
+        } else {
+            out += uri[i];
+        }
+    }
+    return out;
+}
+
+// Every buffer with a file URI names a file inside the content folder.
+void CheckBufferFiles(const nlohmann::json& doc, const std::filesystem::path& modelDir,
+                      const SideFiles& sides) {
+    if (!doc.is_object() || !doc.contains("buffers") || !doc["buffers"].is_array()) return;
+    const auto& buffers = doc["buffers"];
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        if (!buffers[i].is_object() || !buffers[i].contains("uri")) continue;
+        const std::string at = "/buffers/" + std::to_string(i) + "/uri";
+        const nlohmann::json& uri = buffers[i]["uri"];
+        if (!uri.is_string())
+            throw ContentError(sides.assetPath, at,
+                               "expected a URI, found " + SerializeContext::Describe(uri));
+        const std::string text = uri.get<std::string>();
+        if (text.rfind("data:", 0) == 0) continue;
+        const std::filesystem::path target = modelDir / PercentDecoded(text);
+        const std::string quoted = "\"" + ContentError::Excerpt(text) + "\"";
+        if (!Paths::IsInside(sides.contentDir, target))
+            throw ContentError(sides.assetPath, at,
+                               quoted + ": buffers may not lie outside the content folder");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(target, ec))
+            throw ContentError(sides.assetPath, at, quoted + ": not a file");
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<ModelAsset> GltfLoader::Load(const std::filesystem::path& file,
                                              const std::string& assetPath) {
+    const std::string bytes = ContentJson::ReadText(file, assetPath);
+    const bool binary = file.extension() == ".glb";
+    // The JSON is read once our way first: its depth and numbers checked, and the buffers' files
+    // checked to lie inside the content folder, before tinygltf (which recurses into "extras")
+    // sees it.
+    const nlohmann::json doc =
+        ContentJson::Parse(binary ? GlbJson(bytes, assetPath) : bytes, assetPath);
+    SideFiles sides{ContentFolder(file, assetPath), assetPath};
+    CheckBufferFiles(doc, file.parent_path(), sides);
+
     tinygltf::TinyGLTF gltf;
     gltf.SetImageLoader(&IgnoreImage, nullptr);
+    gltf.SetFsCallbacks(
+        {&SideFiles::Exists, &SideFiles::Expand, &SideFiles::Read, &SideFiles::Write, &sides});
     tinygltf::Model model;
     std::string err, warn;
-    const bool binary = file.extension() == ".glb";
-    const bool ok = binary ? gltf.LoadBinaryFromFile(&model, &err, &warn, file.string())
-                           : gltf.LoadASCIIFromFile(&model, &err, &warn, file.string());
+    const std::string baseDir = file.parent_path().string();
+    const bool ok =
+        binary ? gltf.LoadBinaryFromMemory(&model, &err, &warn,
+                                           reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           unsigned(bytes.size()), baseDir)
+               : gltf.LoadASCIIFromString(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),
+                                          baseDir);
     if (!warn.empty()) Log::Warning("{}: {}", assetPath, warn);
     if (!ok)
         throw ContentError(

@@ -1,6 +1,9 @@
 #include "engine/reflect/SerializeContext.h"
 
+#include <exception>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/ContentJson.h"
@@ -58,8 +61,16 @@ std::string SerializeContext::Describe(const nlohmann::json& value) {
     }
 }
 
-void SerializeContext::FailAtFailure(const nlohmann::json::exception& e) const {
-    FailAtFailure(ContentJson::Describe(e));
+void SerializeContext::TranslateCurrentException() const {
+    try {
+        throw;
+    } catch (const nlohmann::json::exception& e) {
+        FailAtFailure(ContentJson::Describe(e));
+    } catch (const std::bad_alloc&) {
+        FailAtFailure("the values are too large to load");
+    } catch (const std::length_error&) {
+        FailAtFailure("the values are too large to load");
+    }
 }
 
 void SerializeContext::FailAtFailure(const std::string& problem) const {

@@ -4,10 +4,7 @@
 // resolved. Scene loading, prefab instancing, copying and snapshots each supply their own reference
 // policy by deriving from this class.
 
-#include <exception>
-#include <new>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,17 +72,14 @@ public:
         failureRecorded_ = false;
         try {
             return read();
-        } catch (const nlohmann::json::exception& e) {
-            FailAtFailure(e);
-        } catch (const std::bad_alloc&) {
-            FailAtFailure("the values are too large to load");
-        } catch (const std::length_error&) {
-            FailAtFailure("the values are too large to load");
+        } catch (...) {
+            TranslateCurrentException();
         }
     }
 
 private:
-    [[noreturn]] void FailAtFailure(const nlohmann::json::exception& e) const;
+    // Rethrows the exception being handled, as a ContentError when it is one Guard translates.
+    [[noreturn]] void TranslateCurrentException() const;
     [[noreturn]] void FailAtFailure(const std::string& problem) const;
 
     std::string file_;

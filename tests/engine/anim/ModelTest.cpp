@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/GltfLoader.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectLoader.h"
@@ -174,6 +176,33 @@ TEST_F(AnimationTest, BrokenGltfFilesNameWhatIsWrong) {
              d["skins"][0].erase("inverseBindMatrices");
          },
          "/meshes/0", "joint 1"},
+        // Counts are checked against the buffer before anything is allocated: 2^63 wrapped the
+        // output's size to 0, 1e9 zero-filled 12 GB, 2^31-1 ended in bad_alloc.
+        {"count of 2^63",
+         [](nlohmann::json& d) { d["accessors"][0]["count"] = 9223372036854775808ull; },
+         "/accessors/0", "do not fit in its"},
+        {"count of 1e9", [](nlohmann::json& d) { d["accessors"][0]["count"] = 1000000000; },
+         "/accessors/0", "do not fit in its"},
+        {"count of 2^31-1", [](nlohmann::json& d) { d["accessors"][0]["count"] = 2147483647; },
+         "/accessors/0", "do not fit in its"},
+        {"offset beyond the view",
+         [](nlohmann::json& d) { d["accessors"][0]["byteOffset"] = 4294967296ull; }, "/accessors/0",
+         "reaches beyond its buffer view"},
+        {"view beyond the buffer",
+         [](nlohmann::json& d) { d["bufferViews"][0]["byteLength"] = 1ull << 62; },
+         "/bufferViews/0", "beyond its buffer"},
+        {"buffer outside the content folder",
+         [](nlohmann::json& d) { d["buffers"][0]["uri"] = "../../outside/x.bin"; },
+         "/buffers/0/uri", "may not lie outside the content folder"},
+        {"buffer naming a folder", [](nlohmann::json& d) { d["buffers"][0]["uri"] = "."; },
+         "/buffers/0/uri", "not a file"},
+        {"deeply nested extras",
+         [](nlohmann::json& d) {
+             nlohmann::json deep = 1;
+             for (int i = 0; i < 300; ++i) deep = nlohmann::json::array({std::move(deep)});
+             d["nodes"][0]["extras"] = std::move(deep);
+         },
+         "", "deeper than 256 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +222,16 @@ TEST_F(AnimationTest, BrokenGltfFilesNameWhatIsWrong) {
     }
     WriteJson("models/NotGltf.gltf", {{"hello", 1}});
     EXPECT_THROW(engine_->assets().Load("models/NotGltf.gltf"), engine::ContentError);
+}
+
+TEST(AnimationCurve, ANonFiniteTimeGivesTheFirstKeyInsteadOfReadingPastTheKeys) {
+    // What a NaN clip time (from a speed of 1e39) reached: every comparison with NaN is false.
+    engine::AnimationCurve<engine::Vector3> curve;
+    curve.times = {0, 0.5f, 1};
+    curve.values = {engine::Vector3(1, 0, 0), engine::Vector3(2, 0, 0), engine::Vector3(3, 0, 0)};
+    EXPECT_EQ(curve.Evaluate(std::nanf("")), engine::Vector3(1, 0, 0));
+    EXPECT_EQ(curve.Evaluate(INFINITY), engine::Vector3(3, 0, 0));
+    EXPECT_EQ(curve.Evaluate(-INFINITY), engine::Vector3(1, 0, 0));
 }
 
 TEST_F(AnimationTest, EveryModelOfTheGameLoads) {
