@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/MemoryCounters.h"
 #include "engine/render/EglSurfacelessDevice.h"
 #include "engine/render/RenderDevice.h"
@@ -54,6 +56,11 @@ TEST(OverlayInLevelTest, EveryPresetDrawsOverTheTopRightOfTheLevel) {
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(level.Screenshot((dir / "overlay_none.png").string(), why)) << why;
 
+    // Something to hear: one of the game's own sounds, looping, for the audio module.
+    auto* source = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+    source->clip = level.engine().assets().Load<engine::AudioClip>("sounds/win.wav");
+    source->loop = true;
+    source->Play();
     level.manager()->Enable();
     for (int p = 0; p < OrvoGames::OrvoConsole::Performance::kModulePresetCount; ++p) {
         level.manager()->SetPreset(ModulePreset(p));
