@@ -107,6 +107,9 @@ void CreativeCamera::SetFieldOfView(float degrees) {
 void CreativeCamera::Reset() {
     Camera& main = Require(PreviousCamera());
     transform()->SetPositionAndRotation(main.transform()->position(), main.transform()->rotation());
+    // Following starts from here: a displacement of the game camera from before the reset is
+    // already in the new position.
+    previousMainCameraPosition = main.transform()->position();
     FollowMainCamera = true;
     SetGreenBackground(false);
     cameraComponent->fieldOfView = main.fieldOfView;
