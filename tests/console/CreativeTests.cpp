@@ -3,18 +3,23 @@
 // panel, hidden objects, per-object colours). Saved data is reset in a second process (see
 // ConsoleAppTests).
 
+#include <sqlite3.h>
+
 #include "console/creatives/CreativeCamera.h"
 #include "console/creatives/CreativeObjectPicker.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/PersistentStore.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Toggle.h"
 #include "tests/console/ConsoleFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace console_test {
 namespace {
@@ -207,6 +212,38 @@ TEST_F(ObjectPicker, SwitchingThePickerOffForgetsTheObjectButKeepsItsRenderers) 
     engine_->Tick();
     EXPECT_FALSE(Picker().PickedObjectVisible());  // the kept renderer is gone: no failure
     Picker().SetPickedObjectColor({1, 1, 1, 1});
+}
+
+}  // namespace
+}  // namespace console_test
+
+namespace console_test {
+namespace {
+
+TEST(SavedData, AStoreThatCannotBeEmptiedIsReportedAndKept) {
+    engine::test::TempFolder dir;
+    const auto file = dir.path() / "crewfall.db";
+    auto store = engine::PersistentStore::Open(file);
+    store->SetInt("CoinsAmount", 7);
+    engine::PlayerPrefs::SetStore(store.get());
+    // Another connection holds the database's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::string> errors;
+    engine::Log::SetEcho(false);
+    const int listener = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error) errors.push_back(e.message);
+    });
+    EXPECT_NO_THROW(CreativeDefaultDebugs::ResetAllSavedData());
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetEcho(true);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not be deleted"), std::string::npos);
+    EXPECT_EQ(store->GetInt("CoinsAmount"), 7);
+    engine::PlayerPrefs::SetStore(nullptr);
 }
 
 }  // namespace
