@@ -8,8 +8,11 @@
 #include "console/performance/Performance_AudioMonitor.h"
 #include "console/performance/Performance_Graph.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/MemoryCounters.h"
+#include "engine/render/Camera.h"
 #include "engine/render/EglSurfacelessDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -120,6 +123,28 @@ TEST(OverlayInLevelTest, FullestPresetAllocatesNothingOver1000FramesOfTheGame) {
     const std::uint64_t withOverlay = count(true);
     RecordProperty("game_allocations_per_1000_frames", std::to_string(game));
     EXPECT_EQ(withOverlay, game) << "the game alone allocates " << game << " times in 1000 frames";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OverlayInLevelTest, SurvivesAReloadAndListensThroughTheNewCamera) {
+    LevelOverlay level(false, 1080, 1920);
+    level.Tick(5);
+    auto* monitor =
+        level.manager()->gameObject()->GetComponentInChildren<P::Performance_AudioMonitor>();
+    engine::Ref<engine::AudioListener> before = monitor->audioListener();
+    engine::Ref<P::PerformanceManager> manager = level.manager();
+    ASSERT_TRUE(before) << "the level's camera carries the listener";
+    engine::SceneManager::LoadScene(0);  // what the end-of-level panel's button does
+    level.Tick(3);
+    ASSERT_TRUE(manager) << "kept alive across the load";
+    EXPECT_FALSE(before) << "the old camera went with its scene";
+    ASSERT_NE(monitor->audioListener(), nullptr);
+    EXPECT_EQ(monitor->audioListener(),
+              engine::Camera::main()->GetComponent<engine::AudioListener>());
+    EXPECT_EQ(level.manager()->CurrentFPS(), 60);
 }
 
 }  // namespace
