@@ -8,7 +8,7 @@ python3 tools/console/make_console_asset.py). The files are committed; the build
       of the live debug panel, and the two line templates of the system information page
 
 Sizes are canvas units of the 1080 x 1920 reference screen (the console's canvas scales with the
-screen's width)."""
+screen's width). Usage: make_console_asset.py [content folder] (content/ by default)."""
 
 import json
 import os
@@ -425,6 +425,9 @@ def write_console():
 
 
 if __name__ == "__main__":
+    import sys
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     write_rows()
     write_templates()
     write_console()
