@@ -7,6 +7,9 @@
 
 #include "console/creatives/CreativeCamera.h"
 #include "console/creatives/CreativeObjectPicker.h"
+#include "console/layout/DebuggableBoolGUI.h"
+#include "console/layout/DebuggableColorGUI.h"
+#include "console/layout/DebuggableStringGUI.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,6 +20,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "tests/console/ConsoleFixture.h"
 #include "tests/support/TempFolder.h"
@@ -168,6 +173,25 @@ TEST_F(ObjectPicker, ATapPicksTheNearerVisibleObject) {
     EXPECT_EQ(Picker().PickedObjectScale(), Vector3(1, 1, 1));
     Picker().SetPickedObjectScale({2, 2, 2});
     EXPECT_EQ(near_->transform()->localScale(), Vector3(2, 2, 2));
+}
+
+TEST_F(ObjectPicker, ThePanelsRowsShowAndEditThePick) {
+    using namespace OrvoGames::OrvoConsole::Layout;
+    TapGame();
+    engine_->Tick();
+    auto* name = FindRow<DebuggableStringGUI>("CreativeObjectPicker", "PickedObjectName");
+    auto* color = FindRow<DebuggableColorGUI>("CreativeObjectPicker", "PickedObjectColor");
+    auto* visible = FindRow<DebuggableBoolGUI>("CreativeObjectPicker", "PickedObjectVisible");
+    ASSERT_TRUE(name && color && visible);
+    EXPECT_EQ(name->text->text(), "Near");
+    EXPECT_EQ(color->colorPicker->color(), Picker().PickedObjectColor());
+    color->colorPicker->SetColor({0, 0, 1, 1});
+    EXPECT_EQ(Picker().PickedObjectColor(), engine::Color(0, 0, 1, 1));
+    EXPECT_TRUE(visible->toggle->isOn());
+    visible->toggle->SetIsOn(false);
+    EXPECT_FALSE(near_->GetComponent<engine::MeshRenderer>()->enabled());
+    name->text->SetText("Renamed");  // read-only: the row's edit changes nothing
+    EXPECT_EQ(near_->name(), "Near");
 }
 
 TEST_F(ObjectPicker, AHiddenObjectLetsTheTapThroughToTheOneBehind) {
