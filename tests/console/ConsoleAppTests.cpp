@@ -27,11 +27,10 @@ protected:
     std::string Run(const json& timeline, int frames, const std::string& extra = "") {
         const auto input = dir.path() / "input.json";
         engine::test::WriteBytes(input, timeline.dump());
-        const std::string command = std::string(CREWFALL_EXE) +
-                                    " --headless --fixed-dt --frames " + std::to_string(frames) +
-                                    " --input " + input.string() + " --snapshot " +
-                                    Snapshot().string() + " --data-dir " + Data().string() + " " +
-                                    extra + " 2>&1";
+        const std::string command = std::string(CREWFALL_EXE) + " --headless --fixed-dt --frames " +
+                                    std::to_string(frames) + " --input " + input.string() +
+                                    " --snapshot " + Snapshot().string() + " --data-dir " +
+                                    Data().string() + " " + extra + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buffer[4096];
@@ -55,8 +54,8 @@ protected:
         const json s = json::parse(engine::test::ReadBytes(Snapshot()));
         for (const auto& o : s["objects"])
             for (const auto& c : o["components"])
-                if (std::string(c["type"]).ends_with("GUI") && c["fields"].contains("propertyName") &&
-                    c["fields"]["propertyName"] == property)
+                if (std::string(c["type"]).ends_with("GUI") &&
+                    c["fields"].contains("propertyName") && c["fields"]["propertyName"] == property)
                     return o["position"];
         ADD_FAILURE() << "no row for " << property;
         return json::array({0, 0, 0});
@@ -86,9 +85,13 @@ TEST_F(ConsoleApp, ThreeTapsWithinASecondOnTheHiddenButtonOpenTheConsole) {
         {"two taps", {10, 20}, false},
         {"three taps over more than a second", {10, 45, 80}, false},
     };
+    const auto events = dir.path() / "e.jsonl";
     for (const Case& c : cases) {
-        Run(Taps(c.frames), 100);
+        Run(Taps(c.frames), 100, "--events " + events.string());
         EXPECT_EQ(ConsoleOpen(), c.opens) << c.what;
+        const bool logged =
+            engine::test::ReadBytes(events).find("\"console_opened\"") != std::string::npos;
+        EXPECT_EQ(logged, c.opens) << c.what;
     }
 }
 
