@@ -95,6 +95,15 @@ TEST_F(ConsoleApp, ThreeTapsWithinASecondOnTheHiddenButtonOpenTheConsole) {
     }
 }
 
+TEST_F(ConsoleApp, AnOpenConsoleReplaysByteForByteWithAFreshDataFolder) {
+    Run(Taps({10, 16, 22}), 60, "--seed 5");
+    const std::string first = engine::test::ReadBytes(Snapshot());
+    std::filesystem::remove_all(Data());
+    Run(Taps({10, 16, 22}), 60, "--seed 5");
+    EXPECT_TRUE(ConsoleOpen());
+    EXPECT_EQ(engine::test::ReadBytes(Snapshot()), first);
+}
+
 TEST_F(ConsoleApp, ResettingSavedDataFromTheConsoleEmptiesTheStore) {
     {
         auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(Data()));

@@ -2,6 +2,7 @@
 // the menu slide, the hidden activator and scene reloads.
 
 #include "console/Activator.h"
+#include "console/DeviceFacts.h"
 #include "console/LogsModule.h"
 #include "console/ModuleLink.h"
 #include "console/PerformanceModule.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/console/ConsoleFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace console_test {
 namespace {
@@ -182,6 +184,28 @@ TEST_F(Shell, TheSystemPageWritesThirteenLinesOnce) {
     EXPECT_EQ(lines[6], "Name : ");
     EXPECT_EQ(lines[11], "Multithreaded : False");
     EXPECT_EQ(lines[12], "Shader Level : 0");
+}
+
+}  // namespace
+}  // namespace console_test
+
+namespace console_test {
+namespace {
+
+TEST(DeviceIdentifier, IsMadeOnceAndKeptInTheDataFolder) {
+    engine::test::TempFolder a, b;
+    using OrvoGames::OrvoConsole::DeviceFacts;
+    const std::string first = DeviceFacts::DeviceIdentifier(a.path());
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(DeviceFacts::DeviceIdentifier(a.path(), 7), first);  // kept, whatever the seed
+    EXPECT_NE(DeviceFacts::DeviceIdentifier(b.path()), first);
+    // A deterministic run makes the same one from the same seed; a damaged file is replaced.
+    engine::test::TempFolder c, d;
+    EXPECT_EQ(DeviceFacts::DeviceIdentifier(c.path(), 7),
+              DeviceFacts::DeviceIdentifier(d.path(), 7));
+    engine::test::WriteBytes(c.path() / "device-id", "not an id\n");
+    EXPECT_EQ(DeviceFacts::DeviceIdentifier(c.path()).size(), 32u);
+    EXPECT_NE(engine::test::ReadBytes(c.path() / "device-id"), "not an id\n");
 }
 
 }  // namespace
