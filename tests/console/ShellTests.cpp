@@ -6,9 +6,11 @@
 #include "console/LogsModule.h"
 #include "console/ModuleLink.h"
 #include "console/PerformanceModule.h"
+#include "console/SafeAreaFitter.h"
 #include "console/SystemInfo.h"
 #include "console/SystemInfoModule.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -167,6 +169,22 @@ TEST_F(Shell, TheConsoleAndItsPinsSurviveASceneReload) {
     EXPECT_TRUE(Console().IsOpen());
     EXPECT_TRUE(Module(1).KeepInGame());
     EXPECT_EQ(engine::FindObjectsOfType<OrvoConsole>(true).size(), 1u);
+}
+
+TEST_F(Shell, ThePanelKeepsOutOfTheUnsafeMargins) {
+    Open();
+    engine::RectTransform& panel = *Console().consoleRoot;
+    EXPECT_EQ(panel.offsetMin().y, 0);  // the whole screen is safe
+    // A notch: 120 pixels off the top, 60 off the bottom.
+    engine::Screen::SetSafeArea(engine::Rect(0, 60, kWidth, kHeight - 180));
+    Console().ToggleMenu();
+    engine_->RunFrames(10);
+    panel.GetComponent<OrvoGames::OrvoConsole::SafeAreaFitter>()->Refresh();
+    const float scale = Console().GetComponent<engine::Canvas>()->scaleFactor();
+    EXPECT_NEAR(panel.offsetMin().y, 60 / scale, 0.01f);
+    EXPECT_NEAR(panel.offsetMax().y, -120 / scale, 0.01f);
+    EXPECT_EQ(panel.offsetMin().x, 400);  // the menu slide's offsets are left alone
+    engine::Screen::SetSafeArea(engine::Rect(0, 0, kWidth, kHeight));
 }
 
 TEST_F(Shell, TheSystemPageWritesThirteenLinesOnce) {
