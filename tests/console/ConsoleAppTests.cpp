@@ -20,7 +20,7 @@ using nlohmann::json;
 
 constexpr int kHeight = 1920;
 // The hidden button's corner, in pixels from the top-left of the default 1080 x 1920 screen.
-constexpr int kButtonX = 1050, kButtonY = 40;
+constexpr int kButtonX = 30, kButtonY = 40;
 
 class ConsoleApp : public ::testing::Test {
 protected:
