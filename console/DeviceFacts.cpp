@@ -78,14 +78,15 @@ std::filesystem::path DataFolder() {
 
 }  // namespace
 
-std::string DeviceFacts::DeviceIdentifier(const std::filesystem::path& folder) {
+std::string DeviceFacts::DeviceIdentifier(const std::filesystem::path& folder,
+                                          std::optional<std::uint32_t> seed) {
     const std::filesystem::path file = folder / kIdFile;
     std::string id = FirstLine(file);
     if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
-    std::random_device entropy;
+    std::mt19937 generator(seed ? *seed : std::random_device{}());
     std::uniform_int_distribution<int> digit(0, 15);
     id.clear();
-    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(entropy)];
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(generator)];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::ofstream out(file, std::ios::trunc);
@@ -101,7 +102,10 @@ DeviceFacts DeviceFacts::Read() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) f.name = host;
     f.type = DeviceType(platform);
-    f.id = DeviceIdentifier(DataFolder());
+    std::optional<std::uint32_t> seed;
+    if (const engine::Engine* e = engine::Engine::TryCurrent(); e && e->options().fixedClock)
+        seed = e->options().seed;
+    f.id = DeviceIdentifier(DataFolder(), seed);
     if (!HasGlContext()) {
         f.api = "Null";
         return f;

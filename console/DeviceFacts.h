@@ -5,9 +5,13 @@
 // context report no graphics facts.
 //
 // The device identifier is a random one made on first use and kept in the user's data folder (next
-// to the persistent store), so it is stable across runs and reveals nothing about the device.
+// to the persistent store), so it is stable across runs and reveals nothing about the device. In a
+// deterministic run (fixed clock) a new identifier comes from the run's seed instead, so that
+// replays with a fresh data folder give the same snapshot byte for byte.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace OrvoGames::OrvoConsole {
@@ -30,9 +34,10 @@ struct DeviceFacts {
 
     /// Reads every fact now.
     static DeviceFacts Read();
-    /// The identifier kept in `folder` (made and stored when missing or unreadable); empty when it
-    /// can be neither read nor stored.
-    static std::string DeviceIdentifier(const std::filesystem::path& folder);
+    /// The identifier kept in `folder` (made and stored when missing or unreadable: from `seed`
+    /// when given, else from the system's entropy); empty when it can be neither read nor stored.
+    static std::string DeviceIdentifier(const std::filesystem::path& folder,
+                                        std::optional<std::uint32_t> seed = std::nullopt);
 };
 
 }  // namespace OrvoGames::OrvoConsole

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "console/ModuleLink.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Time.h"
@@ -58,6 +59,7 @@ void OrvoConsole::Select(OrvoConsoleModule& module, bool isOn) {
 }
 
 void OrvoConsole::SetIsOpen(bool open) {
+    if (open != _isOpen) engine::EventLog::Write(open ? "console_opened" : "console_closed");
     _isOpen = open;
     consoleRoot->gameObject()->SetActive(open);
     for (const auto& module : modules)

@@ -8,7 +8,8 @@
 // group, the first selected) and closes itself. Open, only the selected module shows, inside the
 // panel; closed, only pinned modules (KeepInGame) show, in their in-game place. ToggleConsole and
 // ToggleMenu are meant for the asset's buttons and events (the hidden Activator's OnActivated opens
-// and closes the console); no code calls them.
+// and closes the console); no code calls them. Opening and closing are game events
+// ("console_opened", "console_closed" in the --events log).
 //
 // The menu slide: the panel's left and right offsets move linearly to 400 (menu shown) or 0 over
 // 0.1 s of game time; a new slide starts from the current offset and stops the running one. While

@@ -107,12 +107,19 @@ void CreativeCamera::SetFieldOfView(float degrees) {
 void CreativeCamera::Reset() {
     Camera& main = Require(PreviousCamera());
     transform()->SetPositionAndRotation(main.transform()->position(), main.transform()->rotation());
+    // Following starts from here: a displacement of the game camera from before the reset is
+    // already in the new position.
+    previousMainCameraPosition = main.transform()->position();
     FollowMainCamera = true;
     SetGreenBackground(false);
     cameraComponent->fieldOfView = main.fieldOfView;
 }
 
 void CreativeCamera::Update() {
+    // At rest (the usual case, the console closed) the camera has nothing to do.
+    const bool still = offset.value.x == 0 && offset.value.y == 0 && zoom.value == 0 &&
+                       yaw.value == 0 && roll.value == 0 && pitch.value == 0;
+    if (still && !FollowMainCamera) return;
     engine::Transform& t = *transform();
     t.SetPosition(t.position() + t.right() * offset.value.x);
     t.SetPosition(t.position() + t.up() * offset.value.y);

@@ -30,6 +30,13 @@ int ClampRate(int v) {
     return std::clamp(v, 1, 200);
 }
 
+// A setting's setter: store it, then re-apply the parameters of the module that shows it.
+template <class T, class V>
+void Store(T& field, const V& value, Performance_ModuleManager* module) {
+    field = value;
+    if (module) module->UpdateParameters();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -269,96 +276,74 @@ void PerformanceManager::SetGraphModulePosition(ModulePosition value) {
     m_graphModulePosition = value;
     MoveModules(value);
 }
-
 void PerformanceManager::SetFpsModuleState(ModuleState value) {
     m_fpsModuleState = value;
     if (m_fpsManager) m_fpsManager->SetState(value, false);
 }
 void PerformanceManager::SetGoodFPSColor(const engine::Color& value) {
-    m_goodFpsColor = value;
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_goodFpsColor, value, m_fpsManager.get());
 }
 void PerformanceManager::SetCautionFPSColor(const engine::Color& value) {
-    m_cautionFpsColor = value;
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_cautionFpsColor, value, m_fpsManager.get());
 }
 void PerformanceManager::SetCriticalFPSColor(const engine::Color& value) {
-    m_criticalFpsColor = value;
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_criticalFpsColor, value, m_fpsManager.get());
 }
 void PerformanceManager::SetGoodFPSThreshold(int value) {
-    m_goodFpsThreshold = value;
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_goodFpsThreshold, value, m_fpsManager.get());
 }
 void PerformanceManager::SetCautionFPSThreshold(int value) {
-    m_cautionFpsThreshold = value;
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_cautionFpsThreshold, value, m_fpsManager.get());
 }
 void PerformanceManager::SetFpsGraphResolution(int value) {
-    m_fpsGraphResolution = ClampResolution(value);
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_fpsGraphResolution, ClampResolution(value), m_fpsManager.get());
 }
 void PerformanceManager::SetFpsTextUpdateRate(int value) {
-    m_fpsTextUpdateRate = ClampRate(value);
-    if (m_fpsManager) m_fpsManager->UpdateParameters();
+    Store(m_fpsTextUpdateRate, ClampRate(value), m_fpsManager.get());
 }
-
 void PerformanceManager::SetRamModuleState(ModuleState value) {
     m_ramModuleState = value;
     if (m_ramManager) m_ramManager->SetState(value, false);
 }
 void PerformanceManager::SetAllocatedRamColor(const engine::Color& value) {
-    m_allocatedRamColor = value;
-    if (m_ramManager) m_ramManager->UpdateParameters();
+    Store(m_allocatedRamColor, value, m_ramManager.get());
 }
 void PerformanceManager::SetReservedRamColor(const engine::Color& value) {
-    m_reservedRamColor = value;
-    if (m_ramManager) m_ramManager->UpdateParameters();
+    Store(m_reservedRamColor, value, m_ramManager.get());
 }
 void PerformanceManager::SetMonoRamColor(const engine::Color& value) {
-    m_monoRamColor = value;
-    if (m_ramManager) m_ramManager->UpdateParameters();
+    Store(m_monoRamColor, value, m_ramManager.get());
 }
 void PerformanceManager::SetRamGraphResolution(int value) {
-    m_ramGraphResolution = ClampResolution(value);
-    if (m_ramManager) m_ramManager->UpdateParameters();
+    Store(m_ramGraphResolution, ClampResolution(value), m_ramManager.get());
 }
 void PerformanceManager::SetRamTextUpdateRate(int value) {
-    m_ramTextUpdateRate = ClampRate(value);
-    if (m_ramManager) m_ramManager->UpdateParameters();
+    Store(m_ramTextUpdateRate, ClampRate(value), m_ramManager.get());
 }
-
 void PerformanceManager::SetAudioModuleState(ModuleState value) {
     m_audioModuleState = value;
     if (m_audioManager) m_audioManager->SetState(value, false);
 }
 void PerformanceManager::SetAudioListener(engine::AudioListener* value) {
-    m_audioListener = value;
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_audioListener, value, m_audioManager.get());
 }
 void PerformanceManager::SetFindAudioListenerInCameraIfNull(LookForAudioListener value) {
-    m_findAudioListenerInCameraIfNull = value;
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_findAudioListenerInCameraIfNull, value, m_audioManager.get());
 }
 void PerformanceManager::SetAudioGraphColor(const engine::Color& value) {
-    m_audioGraphColor = value;
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_audioGraphColor, value, m_audioManager.get());
 }
 void PerformanceManager::SetAudioGraphResolution(int value) {
-    m_audioGraphResolution = ClampResolution(value);
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_audioGraphResolution, ClampResolution(value), m_audioManager.get());
 }
 void PerformanceManager::SetAudioTextUpdateRate(int value) {
-    m_audioTextUpdateRate = ClampRate(value);
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_audioTextUpdateRate, ClampRate(value), m_audioManager.get());
 }
 void PerformanceManager::SetFftWindow(engine::FFTWindow value) {
-    m_FFTWindow = value;
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_FFTWindow, value, m_audioManager.get());
 }
 void PerformanceManager::SetSpectrumSize(int value) {
-    m_spectrumSize = value;
-    if (m_audioManager) m_audioManager->UpdateParameters();
+    Store(m_spectrumSize, value, m_audioManager.get());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,7 +22,14 @@ void TypeInfo::SetRegistration(const CodeModule* module, std::string fullName) {
 }
 
 const TypeInfo* TypeInfo::base() const {
-    return setup_.base ? &setup_.base() : nullptr;
+    // The base's description is made on its first use, so it is resolved lazily; it is then kept,
+    // since "is a" questions (the UI asks them of every element, every frame) walk this chain.
+    const TypeInfo* b = base_.load(std::memory_order_acquire);
+    if (!b && setup_.base) {
+        b = &setup_.base();
+        base_.store(b, std::memory_order_release);
+    }
+    return b;
 }
 
 const TypeInfo* TypeInfo::elementType() const {

@@ -12,6 +12,7 @@
 // in any order.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -136,6 +137,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<PropertyInfo> properties_;
     std::vector<MethodInfo> methods_;
+    mutable std::atomic<const TypeInfo*> base_{nullptr};
     mutable bool reflected_ = false;
     mutable bool reflecting_ = false;
 };

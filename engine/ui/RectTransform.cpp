@@ -24,6 +24,8 @@ void RectTransform::Awake() {
 }
 
 void RectTransform::OnEnable() {
+    // Placed for the parent it has now: while inactive it was skipped by the per-frame pass.
+    Apply();
     // A child appearing or vanishing changes its parent's layout.
     if (RectTransform* p = parentRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(p);
 }
@@ -219,8 +221,13 @@ void RectTransform::ApplyTree(const Rect& parent) {
         lastParent_ = parentNow;
         ++version_;
     }
-    for (Transform* child : t->children())
-        if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) rt->ApplyTree(own);
+    // Inactive subtrees (closed panels, hidden pages) are placed when they become active again
+    // (OnEnable), so hidden UI costs nothing per frame.
+    for (Transform* child : t->children()) {
+        GameObject* go = child->gameObject();
+        if (!go->activeInHierarchy()) continue;
+        if (auto* rt = go->GetComponent<RectTransform>()) rt->ApplyTree(own);
+    }
 }
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {

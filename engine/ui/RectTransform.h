@@ -71,7 +71,8 @@ public:
 
     /// Rewrites the Transform's local position from the rectangle (and the children's, whose
     /// placement depends on this rectangle). Setters call it; the UI system calls it once per
-    /// frame for every element so that re-parenting and screen changes take effect.
+    /// frame for every active element so that re-parenting and screen changes take effect (an
+    /// element that becomes active is placed at once).
     void Apply();
 
     /// Bumped by every change of the rectangle or of its placement in the parent.

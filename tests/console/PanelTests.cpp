@@ -17,7 +17,9 @@
 #include "console/layout/DebuggableVector3GUI.h"
 #include "console/layout/DebuggableZoomSliderGUI.h"
 #include "console/layout/NumberText.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/DefaultControls.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Slider.h"
@@ -260,6 +262,51 @@ TEST_F(Panel, ALaterRegistrationRebuildsEveryBlockAndSkipsUnsupportedTypesWithOn
     EXPECT_EQ(warnings[0], "Unsupported debug item type double for field \"ratio\". Skipping.");
     engine_->Tick();
     EXPECT_EQ(Blocks().size(), before + 1);
+}
+
+TEST_F(Panel, AnEmptyRegistryGivesAnEmptyPanelWithoutWarnings) {
+    int warnings = 0;
+    const int listener = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.level != engine::LogLevel::Info) ++warnings;
+    });
+    DebugConsole::ResetForTesting();
+    panel_->RefreshUI();
+    engine::Log::RemoveListener(listener);
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(Panel, TwoTemplatesForOneTypeStopThePanelsCreation) {
+    auto* row = engine_->assets()
+                    .Load<engine::Prefab>("console/widgets/BoolRow.prefab.json")
+                    ->root()
+                    ->GetComponent<DebuggableBoolGUI>();
+    engine::GameObject* go = engine::DefaultControls::CreateUiObject("Duplicate", nullptr);
+    go->SetActive(false);
+    auto* broken = go->AddComponent<DebugPanelWindow>();
+    broken->debuggableItemBaseGUI = {row, row};
+    broken->contentRoot = engine::RectTransform::Of(go);
+    broken->debuggableGroupGUI = panel_->debuggableGroupGUI;
+    int errors = 0;
+    const int listener = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error) ++errors;
+    });
+    go->SetActive(true);
+    engine_->Tick();
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(errors, 1);
+    // Not subscribed: a later registration builds nothing in it.
+    int v = 0;
+    PropertyMeta meta;
+    meta.propertyName = "late";
+    meta.propertyType = &engine::TypeOf<bool>();
+    meta.isStatic = true;
+    meta.Get = [&v](engine::Object*) { return std::any(v != 0); };
+    const int built = go->transform()->childCount();  // its own first frame still built rows
+    DebugConsole::RegisterDebugProperty("Late", meta);
+    EXPECT_EQ(go->transform()->childCount(), built);
+    for (engine::Transform* child : go->transform()->children())
+        EXPECT_FALSE(child->gameObject()->destroyRequested());
 }
 
 TEST(NumberText, ReadsOnlyWholeNumbers) {

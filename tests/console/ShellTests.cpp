@@ -2,16 +2,20 @@
 // the menu slide, the hidden activator and scene reloads.
 
 #include "console/Activator.h"
+#include "console/DeviceFacts.h"
 #include "console/LogsModule.h"
 #include "console/ModuleLink.h"
 #include "console/PerformanceModule.h"
+#include "console/SafeAreaFitter.h"
 #include "console/SystemInfo.h"
 #include "console/SystemInfoModule.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/console/ConsoleFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace console_test {
 namespace {
@@ -147,10 +151,10 @@ TEST_F(Shell, ThreeTapsWithinASecondOfGameTimeActivate) {
 }
 
 TEST_F(Shell, TheHiddenButtonOpensAndClosesTheConsole) {
-    for (int i = 0; i < 3; ++i) Tap(1050, 40);
+    for (int i = 0; i < 3; ++i) Tap(30, 40);
     EXPECT_TRUE(Console().IsOpen());
     engine_->RunFrames(70);
-    for (int i = 0; i < 3; ++i) Tap(1050, 40);
+    for (int i = 0; i < 3; ++i) Tap(30, 40);
     EXPECT_FALSE(Console().IsOpen());
 }
 
@@ -165,6 +169,22 @@ TEST_F(Shell, TheConsoleAndItsPinsSurviveASceneReload) {
     EXPECT_TRUE(Console().IsOpen());
     EXPECT_TRUE(Module(1).KeepInGame());
     EXPECT_EQ(engine::FindObjectsOfType<OrvoConsole>(true).size(), 1u);
+}
+
+TEST_F(Shell, ThePanelKeepsOutOfTheUnsafeMargins) {
+    Open();
+    engine::RectTransform& panel = *Console().consoleRoot;
+    EXPECT_EQ(panel.offsetMin().y, 0);  // the whole screen is safe
+    // A notch: 120 pixels off the top, 60 off the bottom.
+    engine::Screen::SetSafeArea(engine::Rect(0, 60, kWidth, kHeight - 180));
+    Console().ToggleMenu();
+    engine_->RunFrames(10);
+    panel.GetComponent<OrvoGames::OrvoConsole::SafeAreaFitter>()->Refresh();
+    const float scale = Console().GetComponent<engine::Canvas>()->scaleFactor();
+    EXPECT_NEAR(panel.offsetMin().y, 60 / scale, 0.01f);
+    EXPECT_NEAR(panel.offsetMax().y, -120 / scale, 0.01f);
+    EXPECT_EQ(panel.offsetMin().x, 400);  // the menu slide's offsets are left alone
+    engine::Screen::SetSafeArea(engine::Rect(0, 0, kWidth, kHeight));
 }
 
 TEST_F(Shell, TheSystemPageWritesThirteenLinesOnce) {
@@ -182,6 +202,28 @@ TEST_F(Shell, TheSystemPageWritesThirteenLinesOnce) {
     EXPECT_EQ(lines[6], "Name : ");
     EXPECT_EQ(lines[11], "Multithreaded : False");
     EXPECT_EQ(lines[12], "Shader Level : 0");
+}
+
+}  // namespace
+}  // namespace console_test
+
+namespace console_test {
+namespace {
+
+TEST(DeviceIdentifier, IsMadeOnceAndKeptInTheDataFolder) {
+    engine::test::TempFolder a, b;
+    using OrvoGames::OrvoConsole::DeviceFacts;
+    const std::string first = DeviceFacts::DeviceIdentifier(a.path());
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(DeviceFacts::DeviceIdentifier(a.path(), 7), first);  // kept, whatever the seed
+    EXPECT_NE(DeviceFacts::DeviceIdentifier(b.path()), first);
+    // A deterministic run makes the same one from the same seed; a damaged file is replaced.
+    engine::test::TempFolder c, d;
+    EXPECT_EQ(DeviceFacts::DeviceIdentifier(c.path(), 7),
+              DeviceFacts::DeviceIdentifier(d.path(), 7));
+    engine::test::WriteBytes(c.path() / "device-id", "not an id\n");
+    EXPECT_EQ(DeviceFacts::DeviceIdentifier(c.path()).size(), 32u);
+    EXPECT_NE(engine::test::ReadBytes(c.path() / "device-id"), "not an id\n");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ python3 tools/console/make_console_asset.py). The files are committed; the build
       of the live debug panel, and the two line templates of the system information page
 
 Sizes are canvas units of the 1080 x 1920 reference screen (the console's canvas scales with the
-screen's width)."""
+screen's width). Usage: make_console_asset.py [content folder] (content/ by default)."""
 
 import json
 import os
@@ -340,14 +340,14 @@ def write_console():
     performance = obj("Performance", [
         stretch(), {"type": NS + "PerformanceModule", "fields": {
             "moduleName": "Performance",
-            "inGameRoot": ref("performanceSlot", "engine::RectTransform"),
+            "inGameRoot": ref("inGame", "engine::RectTransform"),
             "inConsoleRoot": ref("performance", "engine::RectTransform"),
             "performanceManager": ref("overlay", "PerformanceManager")}}],
         [{"prefab": "console/performance/PerformanceOverlay.prefab.json", "id": "overlay"}],
         id="performance")
     logs = obj("Logs", [
         stretch(), {"type": NS + "LogsModule", "fields": {
-            "moduleName": "Logs", "inGameRoot": ref("logsSlot", "engine::RectTransform"),
+            "moduleName": "Logs", "inGameRoot": ref("inGame", "engine::RectTransform"),
             "inConsoleRoot": ref("logs", "engine::RectTransform"),
             "logViewer": ref("logViewer", "engine::LogViewer")}}],
         [obj("LogViewer", [stretch(), {"type": "engine::LogViewer"}], id="logViewer")], id="logs")
@@ -355,11 +355,11 @@ def write_console():
         {"type": "engine::RectTransform", "fields": {
             "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
             "anchoredPosition": [0, 0], "sizeDelta": [0, 130]}}, image(BAR)], [
-        button("menuButton", "\u2261", left_box(20, 110, 100),
+        button("menuButton", "\u2261", left_box(180, 110, 100),
                [{"target": ref("root", NS + "OrvoConsole"), "method": "ToggleMenu"}], 56),
-        obj("Title", [left_box(150, 420), text("Module", 46)], id="moduleHeader"),
-        toggle("pinToggle", left_box(570, 70, 70), 70, label="Pin"),
-        button("closeButton", "Close", left_box(760, 150, 90),
+        obj("Title", [left_box(310, 380), text("Module", 46)], id="moduleHeader"),
+        toggle("pinToggle", left_box(700, 70, 70), 70, label="Pin"),
+        button("closeButton", "Close", left_box(900, 150, 90),
                [{"target": ref("root", NS + "OrvoConsole"), "method": "ToggleConsole"}], 34)])
     footer = obj("Footer", [
         {"type": "engine::RectTransform", "fields": {
@@ -387,14 +387,17 @@ def write_console():
         obj("Panel", [stretch(), image(PANEL)], [
             obj("Pages", [stretch(0, 60, 0, 130)], [live, performance, info, logs], id="pages"),
             header, footer])], id="consoleRoot")
+    # Pinned pages over the game: the overlay as the first child (beneath the others), the log
+    # viewer as the last; the live panel in the lower part of the screen. Few objects, since the
+    # UI walks them every frame even while the console is closed.
     in_game = obj("InGame", [stretch()], [
-        obj("PerformanceSlot", [stretch()], id="performanceSlot"),
         obj("LiveDebugSlot", [{"type": "engine::RectTransform", "fields": {
             "anchorMin": [0, 0], "anchorMax": [1, 0.42], "pivot": [0.5, 0],
-            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}], id="liveDebugSlot"),
-        obj("LogsSlot", [stretch()], id="logsSlot")])
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}], id="liveDebugSlot")], id="inGame")
+    # The hidden button: the top-left corner (the top-right one holds the pinned log popup and the
+    # performance overlay); the header leaves room for it.
     activator = obj("Activator", [
-        rect((1, 1), (1, 1), (1, 1), (0, 0), (160, 160)), image([1, 1, 1, 0]),
+        rect((0, 1), (0, 1), (0, 1), (0, 0), (160, 160)), image([1, 1, 1, 0]),
         {"type": "engine::Button", "fields": no_tint()},
         {"type": NS + "Activator", "fields": {
             "button": ref("activator", "engine::Button"),
@@ -407,6 +410,8 @@ def write_console():
         {"type": "engine::CanvasScaler", "fields": {
             "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
             "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0}},
+        # Its own event system, for scenes without one.
+        {"type": "engine::EventSystem"},
         {"type": NS + "OrvoConsole", "fields": {
             "versionFooter": ref("version", "engine::Text"),
             "consoleRoot": ref("consoleRoot", "engine::RectTransform"),
@@ -419,12 +424,15 @@ def write_console():
                         ref("performance", NS + "PerformanceModule"),
                         ref("systemInfo", NS + "SystemInfoModule"),
                         ref("logs", NS + "LogsModule")]}}],
-        [obj("EventSystem", [{"type": "engine::EventSystem"}]), in_game, console_root, activator],
+        [in_game, console_root, activator],
         id="root")
     save("resources/console/OrvoConsole.prefab.json", root)
 
 
 if __name__ == "__main__":
+    import sys
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     write_rows()
     write_templates()
     write_console()

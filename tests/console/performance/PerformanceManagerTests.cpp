@@ -282,7 +282,17 @@ TEST_F(PerformanceManagerTest, ASecondOverlayDestroysItselfAndTheFirstOneStays) 
     EXPECT_FALSE(secondRef) << "the newcomer destroyed its whole object";
     EXPECT_EQ(PerformanceManager::Instance(), manager_);
     engine::DestroyImmediate(manager_->gameObject());
+    std::string info;
+    const int id = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Info) info = e.message;
+    });
     EXPECT_EQ(PerformanceManager::Instance(), nullptr);
+    engine::Log::RemoveListener(id);
+    const std::string name = "OrvoGames::OrvoConsole::Performance::PerformanceManager";
+    EXPECT_EQ(info, "[Singleton] An instance of " + name +
+                        " is trying to be accessed, but it wasn't initialized first. Make sure to "
+                        "add an instance of " +
+                        name + " in the scene before  trying to access it.");
 }
 
 }  // namespace

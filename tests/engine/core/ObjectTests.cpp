@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/CoreModule.h"
 #include "engine/math/MathFormat.h"
+#include "engine/platform/KeyCode.h"
 #include "tests/engine/core/CoreFixtures.h"
 
 using namespace core_test;
@@ -34,7 +36,7 @@ TEST_F(Objects, CopiesTakeSerialisedFieldsAndRemapInnerReferences) {
     ASSERT_NE(copied->probe.get(), nullptr);
     EXPECT_NE(copied->probe.get(), probe);  // the copy's own child
     EXPECT_EQ(copied->probe->gameObject()->transform()->parent(), copy->transform());
-    EXPECT_EQ(copied->target.get(), outside);  // outside the tree: shared
+    EXPECT_EQ(copied->target.get(), outside);                     // outside the tree: shared
     EXPECT_EQ(copied->anchor.get(), copied->probe->transform());  // a transform inside: the copy's
 
     Holder* viaComponent = engine::Instantiate(*holder);
@@ -108,3 +110,17 @@ TEST_F(Objects, SiblingOrderAndLookUpsFollowTheHierarchy) {
     EXPECT_EQ(deep->path(), "Root/A/Deep");
     EXPECT_THROW(root->SetLayer(32), std::out_of_range);
 }
+
+namespace {
+
+// Keys are settings of components (hot keys): content files and snapshots name them.
+TEST(KeyCodeEnum, IsReflectedByKeyName) {
+    engine::RegisterCoreModule();
+    const auto& members = engine::TypeOf<engine::KeyCode>().enumMembers();
+    ASSERT_EQ(members.size(), size_t(engine::KeyCode::Count));
+    EXPECT_EQ(members[size_t(engine::KeyCode::G)].first, "G");
+    EXPECT_EQ(members[size_t(engine::KeyCode::LeftCtrl)].first, "LeftCtrl");
+    EXPECT_EQ(engine::TypeOf<engine::KeyCode>().fullName(), "engine::KeyCode");
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/engine/render/RenderFixtures.h"
 
@@ -167,6 +168,29 @@ TEST_F(EglRender, MissingShaderDrawsMagentaAndLogsOnce) {
     engine::Log::RemoveListener(id);
     ExpectNear(At(image, 32, 32), 255, 0, 255, "stand-in colour");
     EXPECT_EQ(errors, 1);
+}
+
+TEST_F(EglRender, FloatArrayFeedsAVec4ArrayFourValuesToAVector) {
+    // Eight columns, column k showing value k in red: the values arrive packed as vec4s.
+    const char* vs =
+        "#version 300 es\nlayout(location = 0) in vec3 aPosition;\nuniform mat4 uModel;\n"
+        "uniform mat4 uViewProj;\nvoid main() { gl_Position = uViewProj * uModel * "
+        "vec4(aPosition, 1.0); }\n";
+    const char* fs =
+        "#version 300 es\nprecision highp float;\nuniform vec4 Values[2];\nout vec4 fragColor;\n"
+        "void main() { int k = int(gl_FragCoord.x) / 8; fragColor = vec4(Values[k >> 2][k & 3], "
+        "0.0, 0.0, 1.0); }\n";
+    engine_->assets().Add("shaders/PackedValues.vert",
+                          std::make_unique<engine::Shader>("PackedValues", vs, fs));
+    auto material = std::make_unique<engine::Material>("PackedValues");
+    const float values[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f};  // 7: one padded
+    material->SetFloatArray("Values", values);
+    engine_.Object("Columns", Quad(4, 4), engine_.Keep(std::move(material)));
+    const engine::PixelImage image = Frame();
+    for (int k = 0; k < 8; ++k) {
+        const int expected = k < 7 ? int(std::lround(values[k] * 255)) : 0;
+        EXPECT_NEAR(At(image, k * 8 + 4, 32).r, expected, 2) << "column " << k;
+    }
 }
 
 }  // namespace
