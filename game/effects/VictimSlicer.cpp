@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Time.h"
@@ -90,6 +91,11 @@ void VictimSlicer::OnSliceFinished(const engine::SliceResult& result) {
     if (auto* a = negative.GetComponent<engine::Animator>()) a->Play("DeathLegs", 0, 0);
     Victim* own = OwnVictim();
     const int id = own ? own->GetID() : -1;
+    size_t outlines = 0;
+    for (const engine::RendererSliceResult& r : result.renderers)
+        outlines += r.negativeOutlines.size() + r.positiveOutlines.size();
+    engine::EventLog::Write("victim_cut",
+                            {{"victim", id}, {"piece", positive.path()}, {"outlines", outlines}});
     if (auto* v = positive.GetComponent<Victim>()) v->Kill(id);
     if (auto* v = negative.GetComponent<Victim>()) v->Kill(id);
 }
@@ -98,6 +104,7 @@ void VictimSlicer::DieWhole(const char* why) {
     Victim* own = OwnVictim();
     if (!own || own->isDead) return;
     engine::Log::Warning("\"{}\" dies whole: {}", gameObject()->path(), why);
+    engine::EventLog::Write("victim_died_whole", {{"victim", own->GetID()}});
     own->Kill(own->GetID());
 }
 

@@ -13,6 +13,9 @@
 // living victim without its kill trigger, and the level could never be won: such a victim dies
 // whole instead (as a Zabbo-style victim does, without the body swap), with a warning.
 //
+// Events log: "victim_cut" {victim, piece, outlines} right before the two kills, and
+// "victim_died_whole" {victim} for a victim that dies uncut.
+//
 // Blood: one instance of _bloodPrefub per cut outline, at the outline's centre, its
 // _prefubDirection turned onto the outline's normal; on a skinned body it goes under the bone the
 // outline is weighted to most (the lowest bone on ties), so it follows that bone as a ragdoll.

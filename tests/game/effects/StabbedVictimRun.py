@@ -70,6 +70,9 @@ if found:
     settle, log = run(k + 180, "settle")
     later, _ = run(k + 210, "later")
     check(kills(log) == found, "the same kill on every run (determinism)")
+    types = [e["type"] for e in log if e["frame"] == k]
+    check("victim_cut" in types and types.index("victim_cut") < types.index("kill"),
+          "the cut is logged, and the kill follows it on the take-up frame: %s" % types)
     objects = {o["path"]: o for o in settle["objects"]}
     victim = next(p for p in objects if p.endswith("/Victims/Victim 1 (Blue)"))
     piece = victim + "(Clone)"
