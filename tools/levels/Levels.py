@@ -114,7 +114,8 @@ def level_prefab(number, spec):
     children.append({"id": "spawn0", "name": "Player Spawn", "position": [px, 0, pz]})
     children.append({"id": "coinSound", "name": "Coin Sound", "components": [
         {"type": "engine::AudioSource", "fields": {"clip": {"asset": "sounds/coin.wav"}, "playOnAwake": False}}]})
-    root = {"id": "level", "name": f"Level {number:02d}",
+    # The root takes the template's file name (Level01...), as every prefab root does.
+    root = {"id": "level",
             "components": [{"type": "engine::NavMeshSurface", "id": "surface", "fields": {"agentRadius": 0.4}},
                            {"type": "Level", "fields": {"coinRewards": spec.get("reward", 15),
                                                         "navMeshSurface": {"ref": "surface"},
