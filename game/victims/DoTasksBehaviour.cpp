@@ -1,5 +1,7 @@
 #include "game/victims/DoTasksBehaviour.h"
 
+#include <cmath>
+
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -40,11 +42,6 @@ void DoTasksBehaviour::Reflect(engine::TypeBuilder<DoTasksBehaviour>& t) {
 
 LevelTask* DoTasksBehaviour::CurrentTask() const {
     return currentTask.get();
-}
-
-int DoTasksBehaviour::StationID() const {
-    const LevelTask* task = currentTask.get();
-    return task ? task->GetID() : -1;
 }
 
 void DoTasksBehaviour::InitBehaviour() {

@@ -69,7 +69,6 @@ private:
     void SetVelocity(float value);
     void SetAgentEnabled(bool on);
     void SetAgentDestination(const engine::Vector3& target);
-    int StationID() const;
 
     engine::Ref<Level> level;
     engine::Ref<LevelTask> currentTask;
