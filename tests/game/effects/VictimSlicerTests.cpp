@@ -208,6 +208,28 @@ TEST_F(SlicerScene, WithoutConversionTheCopyFreezesAndTheRestPlaysDeathLegs) {
     EXPECT_TRUE(piece->IsDead());
 }
 
+TEST_F(SlicerScene, ALaterCutOfThePieceAddsBloodButNoNewRagdoll) {
+    VictimSlicer* s = AddCrew({0, 0, 0});
+    InitLevel();
+    s->GetComponent<Victim>()->Slice();
+    Frames(1);
+    Run(1.1f);  // past the time gate and the depenetration smoothing
+    const size_t slicers = engine::FindObjectsOfType<VictimSlicer>().size();
+    const size_t bloodBefore = s->transform()->Find("Body")->childCount();
+    // Down through the lower piece, along x.
+    s->Slice(engine::Plane(Vector3::right(), s->transform()->Find("Body")->position()), 0, {});
+    Frames(1);
+    EXPECT_EQ(engine::FindObjectsOfType<VictimSlicer>().size(), slicers + 1);
+    EXPECT_EQ(s->_maxSliceCount, 1);
+    EXPECT_GT(s->transform()->Find("Body")->childCount(), bloodBefore);
+    EXPECT_EQ(kills_.count, 1);
+    // No second conversion: no depenetration speed is lowered again.
+    for (VictimSlicer* x : engine::FindObjectsOfType<VictimSlicer>())
+        for (engine::Rigidbody* rb : x->gameObject()->GetComponentsInChildren<engine::Rigidbody>())
+            if (rb->gameObject() != x->gameObject())
+                EXPECT_GT(rb->maxDepenetrationVelocity, 1e30f) << rb->gameObject()->path();
+}
+
 TEST_F(SlicerScene, AVictimTheCutMissesDiesWhole) {
     VictimSlicer* s = AddCrew({0, 0, 0}, 5.0f);  // markers far above the head
     InitLevel();
