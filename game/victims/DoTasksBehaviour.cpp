@@ -46,6 +46,7 @@ LevelTask* DoTasksBehaviour::CurrentTask() const {
 
 void DoTasksBehaviour::InitBehaviour() {
     VictimBehaviour::InitBehaviour();
+    initialised_ = true;
     navMeshAgent = GetComponent<engine::NavMeshAgent>();
     animator = GetComponent<engine::Animator>();
     if (engine::Transform* q = transform()->Find("AlertQuestion"); q && q->parent() == transform())
@@ -192,7 +193,9 @@ void DoTasksBehaviour::ResumeBehaviour() {
 
 void DoTasksBehaviour::StopBehaviour() {
     VictimBehaviour::StopBehaviour();
-    if (!animator) return;  // never initialised (a piece cut off a victim): nothing to release
+    // Never initialised (a piece cut off a victim): nothing to release. Whether it was is its own
+    // flag, not the animator's presence, so a victim lacking an animator still frees its station.
+    if (!initialised_) return;
     SetVelocity(0.0f);
     if (TaskProgressionSlider* s = taskProgressionSlider.get()) s->gameObject()->SetActive(false);
     if (LevelTask* task = currentTask.get()) task->FreeTask(false);

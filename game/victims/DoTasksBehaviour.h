@@ -82,6 +82,7 @@ private:
     engine::Ref<engine::ParticleSystem> questionParticle;
     engine::Ref<engine::Transform> deadBodyTransform;
     engine::Vector3 deadBodyPosition;
+    bool initialised_ = false;
     bool waitingForTask_ = false;
     unsigned reported_ = 0;
 };
