@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/slicing/DeferredActionRunner.h"
 #include "engine/slicing/KnifeSliceableAsync.h"
 #include "engine/slicing/SliceMeshData.h"
@@ -63,6 +64,35 @@ protected:
         slicer->capMaterial = flesh_;
         slicer->_bloodPrefub = blood_;
         slicer->_prefubDirection = Vector3::up();
+        return slicer;
+    }
+
+    // The same crew member with its box body skinned to the ragdoll's bones: the lower half to
+    // "Hips" (bone 0), the upper half to "Chest" (bone 1).
+    VictimSlicer* AddSkinnedCrew(const Vector3& at) {
+        VictimSlicer* slicer = AddCrew(at);
+        GameObject* body = slicer->transform()->Find("Body")->gameObject();
+        engine::DestroyImmediate(body->GetComponent<engine::MeshRenderer>());
+        engine::DestroyImmediate(body->GetComponent<engine::MeshFilter>());
+        engine::Transform* bones[2] = {slicer->transform()->Find("Hips"),
+                                       slicer->transform()->Find("Hips/Chest")};
+        slicing_test::SliceMeshData data = slicing_test::MakeBox({0.4f, 0.8f, 0.4f});
+        for (const Vector3& p : data.vertices) {
+            engine::BoneWeight w;
+            w.boneIndex = {p.y > 0 ? 1 : 0, 0, 0, 0};
+            w.weight = {1, 0, 0, 0};
+            data.boneWeights.push_back(w);
+        }
+        auto mesh = std::make_unique<engine::Mesh>();
+        data.WriteTo(*mesh);
+        const engine::Matrix4x4 meshToWorld = body->transform()->localToWorldMatrix();
+        mesh->SetBindposes(
+            std::vector<engine::Matrix4x4>{bones[0]->worldToLocalMatrix() * meshToWorld,
+                                           bones[1]->worldToLocalMatrix() * meshToWorld});
+        auto* skin = body->AddComponent<engine::SkinnedMeshRenderer>();
+        skin->SetOwnedMesh(std::move(mesh));
+        skin->bones = {bones[0], bones[1]};
+        skin->SetSharedMaterial(search_);
         return slicer;
     }
 
@@ -254,6 +284,34 @@ TEST_F(SlicerScene, BloodUnderAParentScaledByTwoHasItsTemplateSizeWhenAligned) {
     ASSERT_NE(blood, nullptr);
     EXPECT_TRUE(blood->localScale() == Vector3(0.25f, 0.25f, 0.25f));
     EXPECT_TRUE(blood->lossyScale() == Vector3(0.5f, 0.5f, 0.5f));
+}
+
+TEST_F(SlicerScene, OnASkinnedBodyEachPieceBleedsUnderItsOwnBoneAtTheCut) {
+    VictimSlicer* s = AddSkinnedCrew({0, 0, 0});
+    s->_alignPrefSize = true;
+    s->transform()->Find("Hips/Chest")->SetLocalScale({2, 2, 2});
+    InitLevel();
+    s->GetComponent<Victim>()->Slice();
+    Frames(1);
+    VictimSlicer* piece = PieceOf(*s);
+    ASSERT_NE(piece, nullptr);
+    // The cut crosses edges from the hips' vertices to the chest's: the cut's weights lean to
+    // the chest, which the copy keeps; the rest moves with the hips, so its blood goes there.
+    engine::Transform* low = s->transform()->Find("Hips/Blood(Clone)");
+    engine::Transform* high = piece->transform()->Find("Hips/Chest/Blood(Clone)");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(s->transform()->Find("Hips/Chest/Blood(Clone)"), nullptr);
+    // Both sit on the cut, at the body's axis, and face along the cut's normal out of their piece.
+    for (engine::Transform* b : {low, high}) {
+        EXPECT_NEAR(b->position().y, 0.9f, 0.02f);
+        EXPECT_NEAR(b->position().x, 0, 0.02f);
+    }
+    EXPECT_GT(Vector3::Dot(low->up(), Vector3::up()), 0.999f);
+    EXPECT_LT(Vector3::Dot(high->up(), Vector3::up()), -0.999f);
+    // Under the bone scaled by 2, the aligned blood keeps its template's size.
+    EXPECT_TRUE(high->localScale() == Vector3(0.25f, 0.25f, 0.25f));
+    EXPECT_TRUE(high->lossyScale() == Vector3(0.5f, 0.5f, 0.5f));
 }
 
 TEST(VictimSlicerRules, BloodGoesToTheHeaviestBoneAndTheLowerOneOnTies) {
