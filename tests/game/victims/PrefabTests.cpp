@@ -66,7 +66,9 @@ TEST_F(PrefabTest, TheTurningVictimSeesThePlayerInFrontOfIt) {
 
 TEST_F(PrefabTest, ASlicedVictimDiesWhenItsCutCompletesAndItsPieceCountsAsItsBody) {
     Victim* v = Make("Victim", Vector3(0, 0, 3))->GetComponent<Victim>();
+    Victim* watcher = Make("VictimTurning", Vector3(0, 0, -1))->GetComponent<Victim>();
     v->Init(2, nullptr);
+    watcher->Init(1, nullptr);
     v->Slice();
     EXPECT_FALSE(v->isDead);  // the kit cuts on a worker thread; the victim lives until it is done
     EXPECT_TRUE(v->fieldOfView->isCurrentlySearching);
@@ -77,13 +79,19 @@ TEST_F(PrefabTest, ASlicedVictimDiesWhenItsCutCompletesAndItsPieceCountsAsItsBod
     // The piece cut off it is a second dead victim with the same ID.
     int pieces = 0;
     for (Victim* other : engine::FindObjectsOfType<Victim>())
-        if (other != v) {
+        if (other != v && other != watcher) {
             ++pieces;
             EXPECT_EQ(other->ID, 2);
             EXPECT_TRUE(other->isDead);
             EXPECT_EQ(other->gameObject()->layer(), 10);
         }
     EXPECT_EQ(pieces, 1);
+    // A victim looking at both halves (and their ragdoll colliders) reports one body.
+    Run(0.5f);
+    const auto found = Events("body_found");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["victim"], 1);
+    EXPECT_EQ(found[0]["body"], 2);
 }
 
 TEST_F(PrefabTest, StationsPoolsAndPanelAreComplete) {
