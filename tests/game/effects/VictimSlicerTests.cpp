@@ -256,8 +256,9 @@ TEST_F(SlicerScene, ALaterCutOfThePieceAddsBloodButNoNewRagdoll) {
     // No second conversion: no depenetration speed is lowered again.
     for (VictimSlicer* x : engine::FindObjectsOfType<VictimSlicer>())
         for (engine::Rigidbody* rb : x->gameObject()->GetComponentsInChildren<engine::Rigidbody>())
-            if (rb->gameObject() != x->gameObject())
+            if (rb->gameObject() != x->gameObject()) {
                 EXPECT_GT(rb->maxDepenetrationVelocity, 1e30f) << rb->gameObject()->path();
+            }
 }
 
 TEST_F(SlicerScene, AVictimTheCutMissesDiesWhole) {
