@@ -207,35 +207,95 @@ TEST_F(SlicerScene, ACompletedCutKillsBothPiecesCopyFirstAndCountsDown) {
     Run(1.1f);
     EXPECT_GT(chest->GetComponent<engine::Rigidbody>()->maxDepenetrationVelocity, 1e30f);
 
-    // The copy flew away from the player (who stands at -z) and upwards.
-    auto* rb = piece->GetComponent<engine::Rigidbody>();
-    EXPECT_FALSE(rb->isKinematic);
-    Frames(2);
-    EXPECT_GT(rb->velocity().z, 1.0f);
+    // The roots lost their only collider: their bodies hold still where the victim stood, for good.
+    for (VictimSlicer* x : {s, piece})
+        EXPECT_TRUE(x->GetComponent<engine::Rigidbody>()->isKinematic);
+    Run(10);
+    for (VictimSlicer* x : {s, piece})
+        EXPECT_TRUE(x->transform()->position() == Vector3::zero()) << x->gameObject()->path();
 }
 
+// The push goes to the copy's ragdoll as a change of velocity: away from the player, 1 up, the
+// same whatever its bones weigh; the rest is not pushed. Without a player it is straight up.
+TEST_F(SlicerScene, ThePushMovesTheCopysRagdollAwayFromThePlayer) {
+    struct Case {
+        bool player;
+        Vector3 expected;
+    };
+    for (const Case& c : {Case{true, {0, 1, 2.5f}}, Case{false, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.player ? "player at -z" : "no player");
+        if (c.player) AddImpostor({0, 0, -3});
+        VictimSlicer* s = AddCrew({c.player ? 0.0f : 10.0f, 0, 0});
+        s->transform()->Find("Hips/Chest")->gameObject()->GetComponent<engine::Rigidbody>()->mass =
+            4;
+        InitLevel();
+        s->GetComponent<Victim>()->Slice();
+        Frames(2);  // taken up, then one physics step
+        VictimSlicer* piece = PieceOf(*s);
+        ASSERT_NE(piece, nullptr);
+        const Vector3 chest = piece->transform()
+                                  ->Find("Hips/Chest")
+                                  ->gameObject()
+                                  ->GetComponent<engine::Rigidbody>()
+                                  ->velocity();
+        EXPECT_NEAR(chest.x, c.expected.x, 0.05f);
+        EXPECT_NEAR(chest.z, c.expected.z, 0.05f);
+        EXPECT_GT(chest.y, c.expected.y - 0.25f);  // less a step of gravity
+        EXPECT_LT(chest.y, c.expected.y);
+        const Vector3 hips = s->transform()
+                                 ->Find("Hips")
+                                 ->gameObject()
+                                 ->GetComponent<engine::Rigidbody>()
+                                 ->velocity();
+        EXPECT_LT(std::abs(hips.z) + std::abs(hips.x), 0.05f);
+        EXPECT_LT(hips.y, 0.0f);
+        if (c.player) engine::Destroy(PlayerController::Instance->gameObject());
+        for (VictimSlicer* x : {s, piece}) engine::Destroy(x->gameObject());
+        Frames(1);
+    }
+}
+
+// Without conversion the bones stay kinematic and the root's body carries the piece: with a solid
+// collider of its own it is pushed and lands; without one it would fall forever, so it holds still.
 TEST_F(SlicerScene, WithoutConversionTheCopyFreezesAndTheRestPlaysDeathLegs) {
-    AddImpostor({3, 0, 0});
-    VictimSlicer* s = AddCrew({0, 0, 0});
-    s->_convertToRagdoll = false;
-    InitLevel();
-    s->GetComponent<Victim>()->Slice();
-    Frames(1);
-    VictimSlicer* piece = PieceOf(*s);
-    ASSERT_NE(piece, nullptr);
-    EXPECT_FALSE(piece->GetComponent<engine::Animator>()->enabled());
-    engine::Animator* legs = s->GetComponent<engine::Animator>();
-    ASSERT_NE(legs, nullptr);
-    EXPECT_TRUE(legs->GetCurrentStateInfo(0).IsName("DeathLegs"));
-    // The bones stay kinematic, but the copy is still pushed.
-    EXPECT_TRUE(
-        s->transform()->Find("Hips")->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic);
-    auto* rb = piece->GetComponent<engine::Rigidbody>();
-    EXPECT_FALSE(rb->isKinematic);
-    EXPECT_TRUE(rb->useGravity);
-    Frames(3);
-    EXPECT_LT(rb->velocity().x, -1.0f);  // away from the player at +x
-    EXPECT_TRUE(piece->IsDead());
+    for (const bool solidRoot : {true, false}) {
+        SCOPED_TRACE(solidRoot ? "a solid root" : "a root without a shape");
+        AddImpostor({3, 0, 0});
+        VictimSlicer* s = AddCrew({0, 0, 0});
+        s->_convertToRagdoll = false;
+        if (solidRoot) {
+            auto* box = s->gameObject()->AddComponent<engine::BoxCollider>();
+            box->center = {0, 0.8f, 0};
+            box->size = {0.8f, 1.6f, 0.8f};
+        }
+        InitLevel();
+        s->GetComponent<Victim>()->Slice();
+        Frames(1);
+        VictimSlicer* piece = PieceOf(*s);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_FALSE(piece->GetComponent<engine::Animator>()->enabled());
+        engine::Animator* legs = s->GetComponent<engine::Animator>();
+        ASSERT_NE(legs, nullptr);
+        EXPECT_TRUE(legs->GetCurrentStateInfo(0).IsName("DeathLegs"));
+        EXPECT_TRUE(piece->IsDead());
+        EXPECT_TRUE(s->transform()
+                        ->Find("Hips")
+                        ->gameObject()
+                        ->GetComponent<engine::Rigidbody>()
+                        ->isKinematic);
+        auto* rb = piece->GetComponent<engine::Rigidbody>();
+        EXPECT_EQ(rb->isKinematic, !solidRoot);
+        Frames(3);
+        if (solidRoot) {
+            EXPECT_LT(rb->velocity().x, -1.0f);  // away from the player at +x
+        }
+        Run(10);
+        EXPECT_GT(piece->transform()->position().y, -0.1f);
+        EXPECT_LT(piece->transform()->position().y, 0.5f);
+        engine::Destroy(PlayerController::Instance->gameObject());
+        for (VictimSlicer* x : {s, piece}) engine::Destroy(x->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(SlicerScene, ALaterCutOfThePieceAddsBloodButNoNewRagdoll) {
