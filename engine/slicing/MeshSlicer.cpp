@@ -434,20 +434,52 @@ BoneWeight MeshSlicer::BlendWeights(const BoneWeight& a, const BoneWeight& b, fl
     return TopFour(pairs, 8);
 }
 
-void MeshSlicer::RemapBones(MeshCutSide& side, std::span<const int> remap) {
-    auto apply = [&](BoneWeight& w) {
+void MeshSlicer::RemapBones(MeshCutSide& side, std::span<const int> remap, const SlicePose& pose) {
+    // The new weights, or false when none of the vertex's bones moves.
+    auto remapped = [&](const BoneWeight& w, BoneWeight& out) {
         std::pair<int, float> pairs[4];
+        bool moved = false;
         for (size_t k = 0; k < 4; ++k) {
             int bone = w.boneIndex[k];
-            if (bone >= 0 && size_t(bone) < remap.size() && remap[size_t(bone)] >= 0)
+            if (w.weight[k] > 0 && bone >= 0 && size_t(bone) < remap.size() &&
+                remap[size_t(bone)] >= 0) {
                 bone = remap[size_t(bone)];
+                moved = true;
+            }
             pairs[k] = {bone, w.weight[k]};
         }
-        w = TopFour(pairs, 4);
+        if (moved) out = TopFour(pairs, 4);
+        return moved;
     };
-    for (BoneWeight& w : side.mesh.boneWeights) apply(w);
+    // Same place and facing in the pose: p' = M'^-1 M p, n' ~ M'^T M^-T n.
+    auto rebake = [&](const BoneWeight& before, const BoneWeight& after, Vector3& p, Vector3* n) {
+        const Matrix4x4 m = VertexMatrix(before, pose);
+        const Matrix4x4 m2 = VertexMatrix(after, pose);
+        const Matrix4x4 back = m2.inverse();
+        p = back.MultiplyPoint3x4(m.MultiplyPoint3x4(p));
+        if (n) {
+            const Vector3 world = m.inverse().transpose().MultiplyVector(*n);
+            *n = m2.transpose().MultiplyVector(world).normalized();
+        }
+    };
+    SliceMeshData& mesh = side.mesh;
+    const bool withNormals = mesh.normals.size() == mesh.vertices.size();
+    for (size_t i = 0; i < mesh.boneWeights.size(); ++i) {
+        BoneWeight after;
+        if (!remapped(mesh.boneWeights[i], after)) continue;
+        if (i < mesh.vertices.size())
+            rebake(mesh.boneWeights[i], after, mesh.vertices[i],
+                   withNormals ? &mesh.normals[i] : nullptr);
+        mesh.boneWeights[i] = after;
+    }
     for (SliceOutline& o : side.outlines)
-        for (BoneWeight& w : o.boneWeights) apply(w);
+        for (size_t i = 0; i < o.boneWeights.size(); ++i) {
+            BoneWeight after;
+            if (!remapped(o.boneWeights[i], after)) continue;
+            rebake(o.boneWeights[i], after, o.vertices[i],
+                   i < o.normals.size() ? &o.normals[i] : nullptr);
+            o.boneWeights[i] = after;
+        }
 }
 
 MeshCutResult MeshSlicer::Cut(const SliceMeshData& mesh, const SlicePose& pose,

@@ -74,8 +74,10 @@ public:
     /// kept (the lower bone first on equal weights) and renormalised.
     static BoneWeight BlendWeights(const BoneWeight& a, const BoneWeight& b, float t);
     /// Moves every weight of bone i to bone remap[i] (negative entries and bones past the list stay
-    /// where they are), merging and renormalising as BlendWeights does. Outlines included.
-    static void RemapBones(MeshCutSide& side, std::span<const int> remap);
+    /// where they are), merging and renormalising as BlendWeights does. Outlines included. Each
+    /// re-weighted vertex (and its normal) is moved in bind space so that, in `pose`, it stays
+    /// exactly where it was drawn: the half does not jump when its skinning changes.
+    static void RemapBones(MeshCutSide& side, std::span<const int> remap, const SlicePose& pose);
     /// The skinning matrix of one vertex: its bones' matrices blended by weight.
     static Matrix4x4 VertexMatrix(const BoneWeight& w, const SlicePose& pose);
 };

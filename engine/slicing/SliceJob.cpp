@@ -27,9 +27,11 @@ void SliceJob::Run() {
         for (size_t i = 0; i < renderers.size(); ++i) {
             if (renderers[i].skin < 0 || cuts[i].status != MeshCutResult::Status::Cut) continue;
             MeshSlicer::RemapBones(cuts[i].negative,
-                                   request.ragdoll->BoneRemap(renderers[i].skin, false));
+                                   request.ragdoll->BoneRemap(renderers[i].skin, false),
+                                   renderers[i].pose);
             MeshSlicer::RemapBones(cuts[i].positive,
-                                   request.ragdoll->BoneRemap(renderers[i].skin, true));
+                                   request.ragdoll->BoneRemap(renderers[i].skin, true),
+                                   renderers[i].pose);
         }
     }
     if (workerHook) workerHook(sliced, request);

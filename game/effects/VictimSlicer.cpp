@@ -1,9 +1,11 @@
 #include "game/effects/VictimSlicer.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Time.h"
@@ -86,10 +88,17 @@ void VictimSlicer::OnSliceFinished(const engine::SliceResult& result) {
     }
     if (!negative.GetComponent<engine::Rigidbody>()) negative.AddComponent<engine::Rigidbody>();
     Push(positive);
+    PinIfShapeless(negative);
+    removedColliders_.clear();
     if (auto* a = positive.GetComponent<engine::Animator>()) a->SetEnabled(false);
     if (auto* a = negative.GetComponent<engine::Animator>()) a->Play("DeathLegs", 0, 0);
     Victim* own = OwnVictim();
     const int id = own ? own->GetID() : -1;
+    size_t outlines = 0;
+    for (const engine::RendererSliceResult& r : result.renderers)
+        outlines += r.negativeOutlines.size() + r.positiveOutlines.size();
+    engine::EventLog::Write("victim_cut",
+                            {{"victim", id}, {"piece", positive.path()}, {"outlines", outlines}});
     if (auto* v = positive.GetComponent<Victim>()) v->Kill(id);
     if (auto* v = negative.GetComponent<Victim>()) v->Kill(id);
 }
@@ -98,6 +107,7 @@ void VictimSlicer::DieWhole(const char* why) {
     Victim* own = OwnVictim();
     if (!own || own->isDead) return;
     engine::Log::Warning("\"{}\" dies whole: {}", gameObject()->path(), why);
+    engine::EventLog::Write("victim_died_whole", {{"victim", own->GetID()}});
     own->Kill(own->GetID());
 }
 
@@ -116,12 +126,36 @@ void VictimSlicer::Push(GameObject& positive) {
     if (!rb) rb = positive.AddComponent<engine::Rigidbody>();
     rb->isKinematic = false;
     rb->useGravity = true;
+    PinIfShapeless(positive);
     const Vector3 own = transform()->position();
     // Without a player the push has no direction: only its upward part remains.
     const Vector3 player =
         PlayerController::Instance ? PlayerController::Instance->transform()->position() : own;
-    rb->AddForce(PushImpulse(own, player), engine::ForceMode::Impulse);
-    rb->AddTorque(PushTorque(own, player), engine::ForceMode::Impulse);
+    PushBodies(positive, PushImpulse(own, player), PushTorque(own, player));
+}
+
+// A root body left without a solid collider of its own would fall forever, dragging every object
+// below it (and every position in the snapshot) down with it: it stays where the victim stood, and
+// the ragdoll's bones, their own bodies, carry the visible piece.
+void VictimSlicer::PinIfShapeless(GameObject& piece) {
+    auto* rb = piece.GetComponent<engine::Rigidbody>();
+    if (!rb || rb->isKinematic) return;
+    for (engine::Collider* c : piece.GetComponentsInChildren<engine::Collider>(true)) {
+        const bool removed = std::find(removedColliders_.begin(), removedColliders_.end(), c) !=
+                             removedColliders_.end();
+        if (!removed && c->enabled() && !c->isTrigger && c->attachedRigidbody() == rb) return;
+    }
+    rb->isKinematic = true;
+}
+
+void VictimSlicer::PushBodies(GameObject& piece, const Vector3& impulse, const Vector3& torque) {
+    // The push is meant for one body of unit mass; given to every moving body as a change of
+    // velocity, it moves the piece the same way however many bones it has and whatever they weigh.
+    for (engine::Rigidbody* rb : piece.GetComponentsInChildren<engine::Rigidbody>(true)) {
+        if (rb->isKinematic || !rb->enabled()) continue;
+        rb->AddForce(impulse, engine::ForceMode::VelocityChange);
+        rb->AddTorque(torque, engine::ForceMode::VelocityChange);
+    }
 }
 
 void VictimSlicer::ConvertToRagdoll(GameObject& negative, GameObject& positive) {
@@ -139,6 +173,7 @@ void VictimSlicer::ConvertToRagdoll(GameObject& go, const Vector3& velocityConti
     engine::Destroy(go.GetComponent<engine::Animator>());
     engine::Collider* removed = go.GetComponent<engine::Collider>();
     engine::Destroy(removed);
+    if (removed) removedColliders_.push_back(removed);
     SetVelocity(go, velocityContinue, angularVelocityContinue);
     StartCoroutine(SmoothDepenetration(&go));
     for (engine::Collider* c : go.GetComponentsInChildren<engine::Collider>(true)) {

@@ -9,9 +9,19 @@
 // deferred-action runner is never cut again; with _maxSliceCount at 0 the kit is given nothing.
 // Only the first cut of a victim makes ragdolls; later cuts of a piece add blood and split it.
 //
+// The pieces' root objects get a rigid body each, but after the conversion a root has no solid
+// collider of its own (the bones carry the ragdoll's): such a root body is made kinematic, so it
+// stays where the victim stood instead of falling through the floor forever. The push away from
+// the player goes to the copy's dynamic bodies (its ragdoll, or its root when that is the one with
+// a shape) as a change of velocity: each gets PushImpulse and the turn PushTorque (rad/s), so the
+// piece flies the same whatever the number and mass of its bones.
+//
 // A cut that makes no pieces (the plane missed the body, or the counter was 0) would leave a
 // living victim without its kill trigger, and the level could never be won: such a victim dies
 // whole instead (as a Zabbo-style victim does, without the body swap), with a warning.
+//
+// Events log: "victim_cut" {victim, piece, outlines} right before the two kills, and
+// "victim_died_whole" {victim} for a victim that dies uncut.
 //
 // Blood: one instance of _bloodPrefub per cut outline, at the outline's centre, its
 // _prefubDirection turned onto the outline's normal; on a skinned body it goes under the bone the
@@ -19,6 +29,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
@@ -28,6 +39,7 @@
 
 namespace engine {
 class GameObject;
+class Collider;
 class Renderer;
 struct SliceOutline;
 }  // namespace engine
@@ -56,8 +68,10 @@ public:
     /// The bone an outline is weighted to most: its four weights per vertex summed per bone; the
     /// lowest index wins ties; 0 when every sum is 0.
     static int HeaviestBone(const engine::SliceOutline& outline, int boneCount);
-    /// The push given to the copy: 2.5 times the horizontal part of the direction from the player
-    /// to the victim, plus 1 up; the angular push is 15 times that direction's horizontal part.
+    /// The push given to the copy (a change of velocity): 2.5 times the horizontal part of the
+    /// direction from the player to the victim, plus 1 up; the turn (a change of angular velocity)
+    /// is 15 times that direction's horizontal part. A player on the victim's spot gives no
+    /// direction: a push straight up and no turn.
     static engine::Vector3 PushImpulse(const engine::Vector3& own, const engine::Vector3& player);
     static engine::Vector3 PushTorque(const engine::Vector3& own, const engine::Vector3& player);
     static engine::Vector3 AVG(const std::vector<engine::Vector3>& vertices);
@@ -80,8 +94,13 @@ private:
     void AddBlood(const engine::SliceResult& result);
     void SetBleedingObjects(const engine::SliceOutline& edge, engine::Renderer& renderer);
     void Push(engine::GameObject& positive);
+    void PinIfShapeless(engine::GameObject& piece);
+    static void PushBodies(engine::GameObject& piece, const engine::Vector3& impulse,
+                           const engine::Vector3& torque);
     void DieWhole(const char* why);
     Victim* OwnVictim();
 
     bool isDead_ = false;
+    // The colliders the ragdoll conversion has just removed (they go at the end of the frame).
+    std::vector<const engine::Collider*> removedColliders_;
 };

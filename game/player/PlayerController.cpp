@@ -94,17 +94,20 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (gameIsOver) return;
     engine::GameObject* victim = other.gameObject();
     if (victim->layer() != kVictimLayer) return;
-    // A new touch abandons the running kill wherever it is.
-    if (killCoroutine) {
-        StopCoroutine(killCoroutine);
-        killCoroutine = {};
-    }
     Victim* target = victim->GetComponent<Victim>();
     if (!target) {
         engine::Log::Warning("PlayerController: '{}' is on the victims' layer but has no Victim",
                              victim->path());
         return;
     }
+    // The character's trigger and its solid core both report the same victim: one kill each.
+    if (killTarget_ && killTarget_.get() == target) return;
+    // A new touch abandons the running kill wherever it is.
+    if (killCoroutine) {
+        StopCoroutine(killCoroutine);
+        killCoroutine = {};
+    }
+    killTarget_ = target;
     killCoroutine = StartCoroutine(isZabboCharacter ? ZabboKillVictim(target) : KillVictim(target));
 }
 
@@ -116,6 +119,7 @@ engine::Routine PlayerController::KillVictim(Victim* victim) {
     PlayStabSound();
     co_await engine::WaitForSeconds(kStabTime);
     PlaceSwordSlash();
+    killTarget_ = nullptr;
     if (target) target->Slice();
     if (!gameIsOver) canMove = true;
     co_await engine::WaitForSeconds(kStabRecoverTime);
@@ -131,6 +135,7 @@ engine::Routine PlayerController::ZabboKillVictim(Victim* victim) {
     PlaceSwordSlash();
     PlayStabSound();
     co_await engine::WaitForSeconds(kZabboSwingTime);
+    killTarget_ = nullptr;
     if (target) target->Slice();
     if (!gameIsOver) canMove = true;
     co_await engine::WaitForSeconds(kZabboRecoverTime);

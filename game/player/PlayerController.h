@@ -117,6 +117,9 @@ private:
     /// The stab's sound: the AudioSource on the character's object, when it has one.
     void PlayStabSound();
 
+    // The victim of the running kill until its cut: a second report of the same touch is not a
+    // new kill.
+    engine::Ref<Victim> killTarget_;
     // Which missing references have been reported (one bit per field), so that a broken scene
     // logs one clear line instead of one per frame.
     unsigned reported_ = 0;

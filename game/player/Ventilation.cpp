@@ -1,5 +1,6 @@
 #include "game/player/Ventilation.h"
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -69,6 +70,9 @@ engine::Routine Ventilation::EnterVentilationCoroutine(PlayerController* playerC
     inUse = true;
     OpenDoor();
     player->EnterVentilation();
+    // Replaying tools follow the impostor through the level by these.
+    engine::EventLog::Write("vent_jump", {{"vent", gameObject()->name()},
+                                          {"to", destinationVent->gameObject()->name()}});
 
     engine::Transform* character = player->transform();
     const engine::Vector3 start = character->position();

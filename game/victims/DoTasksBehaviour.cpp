@@ -1,5 +1,7 @@
 #include "game/victims/DoTasksBehaviour.h"
 
+#include <cmath>
+
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -42,13 +44,9 @@ LevelTask* DoTasksBehaviour::CurrentTask() const {
     return currentTask.get();
 }
 
-int DoTasksBehaviour::StationID() const {
-    const LevelTask* task = currentTask.get();
-    return task ? task->GetID() : -1;
-}
-
 void DoTasksBehaviour::InitBehaviour() {
     VictimBehaviour::InitBehaviour();
+    initialised_ = true;
     navMeshAgent = GetComponent<engine::NavMeshAgent>();
     animator = GetComponent<engine::Animator>();
     if (engine::Transform* q = transform()->Find("AlertQuestion"); q && q->parent() == transform())
@@ -195,7 +193,9 @@ void DoTasksBehaviour::ResumeBehaviour() {
 
 void DoTasksBehaviour::StopBehaviour() {
     VictimBehaviour::StopBehaviour();
-    if (!animator) return;  // never initialised (a piece cut off a victim): nothing to release
+    // Never initialised (a piece cut off a victim): nothing to release. Whether it was is its own
+    // flag, not the animator's presence, so a victim lacking an animator still frees its station.
+    if (!initialised_) return;
     SetVelocity(0.0f);
     if (TaskProgressionSlider* s = taskProgressionSlider.get()) s->gameObject()->SetActive(false);
     if (LevelTask* task = currentTask.get()) task->FreeTask(false);

@@ -69,7 +69,6 @@ private:
     void SetVelocity(float value);
     void SetAgentEnabled(bool on);
     void SetAgentDestination(const engine::Vector3& target);
-    int StationID() const;
 
     engine::Ref<Level> level;
     engine::Ref<LevelTask> currentTask;
@@ -83,6 +82,7 @@ private:
     engine::Ref<engine::ParticleSystem> questionParticle;
     engine::Ref<engine::Transform> deadBodyTransform;
     engine::Vector3 deadBodyPosition;
+    bool initialised_ = false;
     bool waitingForTask_ = false;
     unsigned reported_ = 0;
 };

@@ -3,7 +3,8 @@
 //   - a target search five times a second (a routine): every collider on targetMask within
 //     viewRadius, strictly inside half of viewAngle from the forward direction (in 3D), with no
 //     obstacle on the ray to its origin, is reported: the player (layer 7) once, for good; a body
-//     (layer 10) once per victim ID, so a piece and its parent count as one body;
+//     (layer 10: a collider on a dead victim's object or on its ragdoll below it) once per victim
+//     ID, so a piece and its parent count as one body;
 //   - a vision cone drawn flat every frame while searching: a fan of horizontal rays against
 //     obstacleMask, sharpened at obstacle edges by bisection, drawn with one of three shared
 //     materials: searching, suspicious (a body was reported), detected (the player was seen).

@@ -41,7 +41,9 @@ protected:
         engine_ = std::make_unique<engine::Engine>(
             engine::Engine::Options{.contentDir = CREWFALL_CONTENT_DIR});
         crewfall::RegisterGameModules();
-        crewfall::InstallRenderer(*engine_, {.headless = true});
+        crewfall::RenderOptions render;
+        render.headless = true;
+        crewfall::InstallRenderer(*engine_, render);
         engine_->Start(0);
         engine_->RunFrames(frames);
     }

@@ -129,8 +129,12 @@ def knife_markers():
 
 
 def slicer_components():
-    """The knife and the slicer on the crew member's root (after its Victim)."""
+    """The knife and the slicer on the crew member's root (after its Victim), and the body's hull:
+    the mesh collider whose mesh a cut-off piece's trigger volume takes when it dies. It is off
+    while the crew member lives, and it is the collider the ragdoll conversion removes."""
     return [
+        {"type": "engine::MeshCollider", "enabled": False, "fields": {
+            "sharedMesh": asset("models/Crew.gltf#mesh/CrewBody"), "convex": True, "isTrigger": True}},
         {"type": "engine::KnifeSliceableAsync", "fields": {
             "cutPoints": [ref("cutPoint%d" % i) for i in range(len(CUT_POINTS))]}},
         {"type": "VictimSlicer", "fields": {

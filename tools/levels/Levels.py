@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from LevelPieces import box, floor, outer_walls, piece, vent, wall  # noqa: E402
 from GameScene import game_scene  # noqa: E402
+from LevelCheck import check_reachable, check_spawn  # noqa: E402
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -80,16 +81,9 @@ def coin(index, pos):
                           "overrides": [{"path": p, "active": False} for p in ("Cage", "Knife")]}]}
 
 
-def check_spawn(number, spec):
-    # No level may be lost before the player has moved: the start lies well outside every sight.
-    px, pz = spec.get("spawn", (0, -2))
-    for kind, x, z, yaw, r, a in spec["victims"]:
-        if ((x - px) ** 2 + (z - pz) ** 2) ** 0.5 < r + 1.5:
-            raise SystemExit(f"level {number}: the spawn point is within sight of the victim at ({x}, {z})")
-
-
 def level_prefab(number, spec):
     check_spawn(number, spec)
+    check_reachable(number, spec)
     w, d = spec.get("size", (16, 24))
     zabbo = spec.get("zabbo", False)
     children = [floor(w, d)] + outer_walls(w, d)
@@ -114,7 +108,8 @@ def level_prefab(number, spec):
     children.append({"id": "spawn0", "name": "Player Spawn", "position": [px, 0, pz]})
     children.append({"id": "coinSound", "name": "Coin Sound", "components": [
         {"type": "engine::AudioSource", "fields": {"clip": {"asset": "sounds/coin.wav"}, "playOnAwake": False}}]})
-    root = {"id": "level", "name": f"Level {number:02d}",
+    # The root takes the template's file name (Level01...), as every prefab root does.
+    root = {"id": "level",
             "components": [{"type": "engine::NavMeshSurface", "id": "surface", "fields": {"agentRadius": 0.4}},
                            {"type": "Level", "fields": {"coinRewards": spec.get("reward", 15),
                                                         "navMeshSurface": {"ref": "surface"},
@@ -156,8 +151,8 @@ LEVELS = [
     {"walls": [(-2.5, 0, 11, 0), (2.5, 6, 11, 0)], "reward": 25, "spawn": (-4, -9),
      "vents": [(((-6, -6), (1, 0)), ((6, 9), (-1, 0)))], "coins": [(6, 2)],
      "victims": [("turn", 0, 3, 90, 4.5, 70), ("turn", -5, 9, 180, 4, 60)]},
-    # 9: a turner and two workers.
-    {"walls": [(-4, 3, 8, 0), (4, 3, 8, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
+    # 9: a turner guards the gap in the wall; two workers behind it.
+    {"walls": [(-5, 3, 6, 0), (5, 3, 6, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
      "coins": [(0, -8)], "victims": [("turn", 0, 0, 0, 4, 60), ("work", -3, 9, 180, 4, 60), ("work", 3, 9, 180, 4, 60)]},
     # 10 (Zabbo): three turners around pillars.
     {"zabbo": True, "reward": 30, "walls": [(-4, 0, 3, 0), (4, 0, 3, 0), (0, 6, 3, 90)], "spawn": (-6, -1),

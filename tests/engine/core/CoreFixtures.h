@@ -50,12 +50,14 @@ class Holder : public engine::Behaviour {
 public:
     float speed = 1;
     int runtimeOnly = 0;  // not serialised: copies start at the default
+    int shownState = 0;   // not serialised, but shown in snapshots
     engine::Ref<engine::GameObject> target;
     engine::Ref<Probe> probe;
     engine::Ref<engine::Transform> anchor;
     static void Reflect(engine::TypeBuilder<Holder>& t) {
         t.Field("speed", &Holder::speed);
         t.Field("runtimeOnly", &Holder::runtimeOnly, engine::FieldFlags::Public);
+        t.Field("shownState", &Holder::shownState, engine::FieldFlags::Shown);
         t.Field("target", &Holder::target);
         t.Field("probe", &Holder::probe);
         t.Field("anchor", &Holder::anchor);

@@ -145,6 +145,30 @@ TEST_F(Scenes, LoadsHappenAtTheEndOfTheFrameAndSparePersistentObjects) {
     EXPECT_EQ(snapshot["objects"][1]["path"], "Keeper");
 }
 
+TEST_F(Scenes, ShownFieldsAppearInSnapshotsOnlyNeverInContentOrCopies) {
+    WriteScene({{"objects", {{{"name", "Holder"}, {"components", {{{"type", "Holder"}}}}}}}});
+    auto& e = Start();
+    e.Start(0);
+    auto* holder = GameObject::Find("Holder")->GetComponent<Holder>();
+    holder->shownState = 7;
+    const json snapshot = engine::Snapshot::Take(e);
+    EXPECT_EQ(snapshot["objects"][0]["components"][0]["fields"]["shownState"], 7);
+    EXPECT_FALSE(snapshot["objects"][0]["components"][0]["fields"].contains("runtimeOnly"));
+    EXPECT_EQ(engine::Instantiate(*holder)->shownState, 0);
+    WriteScene({{"objects",
+                 {{{"name", "Holder"},
+                   {"components", {{{"type", "Holder"}, {"fields", {{"shownState", 3}}}}}}}}}});
+    engine::SceneManager::LoadScene(0);
+    try {
+        e.Tick();
+        ADD_FAILURE() << "a shown field was read from content";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("no serialised field \"shownState\""),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
 TEST_F(Scenes, BrokenContentNamesTheFileThePathAndWhatWasExpected) {
     struct Case {
         json scene;

@@ -178,13 +178,28 @@ TEST(MeshSlicer, BlendedWeightsKeepTheHeaviestFourAndSumToOne) {
     EXPECT_NEAR(WeightSum(w), 1.0f, 1e-6f);
     EXPECT_NEAR(w.weight[0], 0.45f / 0.95f, 1e-6f);
 
+    // Re-weighting (bone 1 joins bone 3) keeps the vertex where the pose draws it.
+    SlicePose pose;
+    pose.skin.assign(6, Matrix4x4::identity());
+    pose.skin[1] = Matrix4x4::Translate({0, 1, 0});
+    pose.skin[3] = Matrix4x4::TRS({2, 0, 0}, engine::Quaternion::Euler(0, 90, 0), Vector3::one());
     engine::MeshCutSide side;
+    side.mesh.vertices = {{0.5f, 0, 0}};
+    side.mesh.normals = {{1, 0, 0}};
     side.mesh.boneWeights = {a};
-    const int remap[] = {-1, 3, -1, -1, -1};  // bone 1 joins bone 3
-    MeshSlicer::RemapBones(side, remap);
-    EXPECT_EQ(side.mesh.boneWeights[0].boneIndex[0], 3);
-    EXPECT_NEAR(side.mesh.boneWeights[0].weight[0], 0.6f, 1e-6f);
-    EXPECT_NEAR(WeightSum(side.mesh.boneWeights[0]), 1.0f, 1e-6f);
+    const Matrix4x4 before = MeshSlicer::VertexMatrix(a, pose);
+    const Vector3 drawn = before.MultiplyPoint3x4(side.mesh.vertices[0]);
+    const Vector3 facing = before.inverse().transpose().MultiplyVector({1, 0, 0}).normalized();
+    const int remap[] = {-1, 3, -1, -1, -1};
+    MeshSlicer::RemapBones(side, remap, pose);
+    const BoneWeight& after = side.mesh.boneWeights[0];
+    EXPECT_EQ(after.boneIndex[0], 3);
+    EXPECT_NEAR(after.weight[0], 0.6f, 1e-6f);
+    EXPECT_NEAR(WeightSum(after), 1.0f, 1e-6f);
+    const Matrix4x4 m = MeshSlicer::VertexMatrix(after, pose);
+    EXPECT_NEAR(Vector3::Distance(m.MultiplyPoint3x4(side.mesh.vertices[0]), drawn), 0, 1e-5f);
+    const Vector3 n = m.inverse().transpose().MultiplyVector(side.mesh.normals[0]).normalized();
+    EXPECT_GT(Vector3::Dot(n, facing), 0.9999f);
 }
 
 TEST(CapTriangulator, FillsConcaveOutlinesAndOutlinesWithHolesWithoutGaps) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Plays the first level headless: the impostor walks into the crew member from behind and stabs
 # it. Checks, from the events log and the snapshot, that the kill event comes once the cut is
-# taken up, that the two pieces exist with blood on their cut faces, and that 3 seconds later
-# every ragdoll body lies on the floor and has come to rest.
+# taken up, that the two pieces exist with blood on their cut faces, that 3 seconds later every
+# ragdoll body lies on the floor and has come to rest, that the copy's ragdoll was pushed away from
+# the player, and that 10 seconds later both pieces' roots are still where the victim stood (a root
+# body without a shape of its own must not sink through the floor).
 # Usage: StabbedVictimRun.py CREWFALL CONTENT_DIR WORK_DIR
 import json
 import os
@@ -67,9 +69,14 @@ found = kills(first)
 check(len(found) == 1, "one kill in the first 10 s, found %d" % len(found))
 if found:
     k = found[0]["frame"]
+    cut, _ = run(k + 1, "cut")
     settle, log = run(k + 180, "settle")
     later, _ = run(k + 210, "later")
+    tenth, _ = run(k + 600, "tenth")
     check(kills(log) == found, "the same kill on every run (determinism)")
+    types = [e["type"] for e in log if e["frame"] == k]
+    check("victim_cut" in types and types.index("victim_cut") < types.index("kill"),
+          "the cut is logged, and the kill follows it on the take-up frame: %s" % types)
     objects = {o["path"]: o for o in settle["objects"]}
     victim = next(p for p in objects if p.endswith("/Victims/Victim 1 (Blue)"))
     piece = victim + "(Clone)"
@@ -90,6 +97,31 @@ if found:
         if q in then:
             moved = sum((a - b) ** 2 for a, b in zip(pos, then[q])) ** 0.5
             check(moved < 0.02, "%s at rest 3 s after the kill (moved %.3f in 0.5 s)" % (q, moved))
+
+    # Pushed away from the player: the copy's bones, on average, went along the horizontal direction
+    # from the impostor to the victim; the rest of the body was not pushed.
+    start = {o["path"]: o for o in cut["objects"]}
+    if victim in start and "Player" in start:
+        d = [start[victim]["position"][i] - start["Player"]["position"][i] for i in (0, 2)]
+        norm = (d[0] ** 2 + d[1] ** 2) ** 0.5
+        then_start = bodies(cut, victim)
+
+        def travel(prefix):
+            moved = [((now[q][0] - then_start[q][0]) * d[0] + (now[q][2] - then_start[q][2]) * d[1]) / norm
+                     for q in now if q.startswith(prefix) and q in then_start]
+            return sum(moved) / len(moved) if moved else 0.0
+
+        away = travel(piece + "/")
+        print("copy pushed %.2f m" % away)
+        check(away > 1.0, "the copy's ragdoll is pushed away from the player (%.2f m)" % away)
+    final = {o["path"]: o for o in tenth["objects"]}
+    for p in (victim, piece):
+        if p in final and p in start:
+            sunk = [a - b for a, b in zip(final[p]["position"], start[p]["position"])]
+            check(max(abs(c) for c in sunk) < 0.05,
+                  "%s stays where the victim stood 10 s after the kill (moved by %s)" % (p, sunk))
+    for q, pos in bodies(tenth, victim).items():
+        check(-0.05 <= pos[1] <= 1.0, "%s still on the floor 10 s after the kill (y = %.3f)" % (q, pos[1]))
 
 for f in failures:
     print("FAILED:", f)

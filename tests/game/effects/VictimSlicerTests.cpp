@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/slicing/DeferredActionRunner.h"
 #include "engine/slicing/KnifeSliceableAsync.h"
 #include "engine/slicing/SliceMeshData.h"
@@ -63,6 +64,35 @@ protected:
         slicer->capMaterial = flesh_;
         slicer->_bloodPrefub = blood_;
         slicer->_prefubDirection = Vector3::up();
+        return slicer;
+    }
+
+    // The same crew member with its box body skinned to the ragdoll's bones: the lower half to
+    // "Hips" (bone 0), the upper half to "Chest" (bone 1).
+    VictimSlicer* AddSkinnedCrew(const Vector3& at) {
+        VictimSlicer* slicer = AddCrew(at);
+        GameObject* body = slicer->transform()->Find("Body")->gameObject();
+        engine::DestroyImmediate(body->GetComponent<engine::MeshRenderer>());
+        engine::DestroyImmediate(body->GetComponent<engine::MeshFilter>());
+        engine::Transform* bones[2] = {slicer->transform()->Find("Hips"),
+                                       slicer->transform()->Find("Hips/Chest")};
+        slicing_test::SliceMeshData data = slicing_test::MakeBox({0.4f, 0.8f, 0.4f});
+        for (const Vector3& p : data.vertices) {
+            engine::BoneWeight w;
+            w.boneIndex = {p.y > 0 ? 1 : 0, 0, 0, 0};
+            w.weight = {1, 0, 0, 0};
+            data.boneWeights.push_back(w);
+        }
+        auto mesh = std::make_unique<engine::Mesh>();
+        data.WriteTo(*mesh);
+        const engine::Matrix4x4 meshToWorld = body->transform()->localToWorldMatrix();
+        mesh->SetBindposes(
+            std::vector<engine::Matrix4x4>{bones[0]->worldToLocalMatrix() * meshToWorld,
+                                           bones[1]->worldToLocalMatrix() * meshToWorld});
+        auto* skin = body->AddComponent<engine::SkinnedMeshRenderer>();
+        skin->SetOwnedMesh(std::move(mesh));
+        skin->bones = {bones[0], bones[1]};
+        skin->SetSharedMaterial(search_);
         return slicer;
     }
 
@@ -177,35 +207,118 @@ TEST_F(SlicerScene, ACompletedCutKillsBothPiecesCopyFirstAndCountsDown) {
     Run(1.1f);
     EXPECT_GT(chest->GetComponent<engine::Rigidbody>()->maxDepenetrationVelocity, 1e30f);
 
-    // The copy flew away from the player (who stands at -z) and upwards.
-    auto* rb = piece->GetComponent<engine::Rigidbody>();
-    EXPECT_FALSE(rb->isKinematic);
-    Frames(2);
-    EXPECT_GT(rb->velocity().z, 1.0f);
+    // The roots lost their only collider: their bodies hold still where the victim stood, for good.
+    for (VictimSlicer* x : {s, piece})
+        EXPECT_TRUE(x->GetComponent<engine::Rigidbody>()->isKinematic);
+    Run(10);
+    for (VictimSlicer* x : {s, piece})
+        EXPECT_TRUE(x->transform()->position() == Vector3::zero()) << x->gameObject()->path();
 }
 
+// The push goes to the copy's ragdoll as a change of velocity: away from the player, 1 up, the
+// same whatever its bones weigh; the rest is not pushed. Without a player it is straight up.
+TEST_F(SlicerScene, ThePushMovesTheCopysRagdollAwayFromThePlayer) {
+    struct Case {
+        bool player;
+        Vector3 expected;
+    };
+    for (const Case& c : {Case{true, {0, 1, 2.5f}}, Case{false, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.player ? "player at -z" : "no player");
+        if (c.player) AddImpostor({0, 0, -3});
+        VictimSlicer* s = AddCrew({c.player ? 0.0f : 10.0f, 0, 0});
+        s->transform()->Find("Hips/Chest")->gameObject()->GetComponent<engine::Rigidbody>()->mass =
+            4;
+        InitLevel();
+        s->GetComponent<Victim>()->Slice();
+        Frames(2);  // taken up, then one physics step
+        VictimSlicer* piece = PieceOf(*s);
+        ASSERT_NE(piece, nullptr);
+        const Vector3 chest = piece->transform()
+                                  ->Find("Hips/Chest")
+                                  ->gameObject()
+                                  ->GetComponent<engine::Rigidbody>()
+                                  ->velocity();
+        EXPECT_NEAR(chest.x, c.expected.x, 0.05f);
+        EXPECT_NEAR(chest.z, c.expected.z, 0.05f);
+        EXPECT_GT(chest.y, c.expected.y - 0.25f);  // less a step of gravity
+        EXPECT_LT(chest.y, c.expected.y);
+        const Vector3 hips = s->transform()
+                                 ->Find("Hips")
+                                 ->gameObject()
+                                 ->GetComponent<engine::Rigidbody>()
+                                 ->velocity();
+        EXPECT_LT(std::abs(hips.z) + std::abs(hips.x), 0.05f);
+        EXPECT_LT(hips.y, 0.0f);
+        if (c.player) engine::Destroy(PlayerController::Instance->gameObject());
+        for (VictimSlicer* x : {s, piece}) engine::Destroy(x->gameObject());
+        Frames(1);
+    }
+}
+
+// Without conversion the bones stay kinematic and the root's body carries the piece: with a solid
+// collider of its own it is pushed and lands; without one it would fall forever, so it holds still.
 TEST_F(SlicerScene, WithoutConversionTheCopyFreezesAndTheRestPlaysDeathLegs) {
-    AddImpostor({3, 0, 0});
+    for (const bool solidRoot : {true, false}) {
+        SCOPED_TRACE(solidRoot ? "a solid root" : "a root without a shape");
+        AddImpostor({3, 0, 0});
+        VictimSlicer* s = AddCrew({0, 0, 0});
+        s->_convertToRagdoll = false;
+        if (solidRoot) {
+            auto* box = s->gameObject()->AddComponent<engine::BoxCollider>();
+            box->center = {0, 0.8f, 0};
+            box->size = {0.8f, 1.6f, 0.8f};
+        }
+        InitLevel();
+        s->GetComponent<Victim>()->Slice();
+        Frames(1);
+        VictimSlicer* piece = PieceOf(*s);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_FALSE(piece->GetComponent<engine::Animator>()->enabled());
+        engine::Animator* legs = s->GetComponent<engine::Animator>();
+        ASSERT_NE(legs, nullptr);
+        EXPECT_TRUE(legs->GetCurrentStateInfo(0).IsName("DeathLegs"));
+        EXPECT_TRUE(piece->IsDead());
+        EXPECT_TRUE(s->transform()
+                        ->Find("Hips")
+                        ->gameObject()
+                        ->GetComponent<engine::Rigidbody>()
+                        ->isKinematic);
+        auto* rb = piece->GetComponent<engine::Rigidbody>();
+        EXPECT_EQ(rb->isKinematic, !solidRoot);
+        Frames(3);
+        if (solidRoot) {
+            EXPECT_LT(rb->velocity().x, -1.0f);  // away from the player at +x
+        }
+        Run(10);
+        EXPECT_GT(piece->transform()->position().y, -0.1f);
+        EXPECT_LT(piece->transform()->position().y, 0.5f);
+        engine::Destroy(PlayerController::Instance->gameObject());
+        for (VictimSlicer* x : {s, piece}) engine::Destroy(x->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(SlicerScene, ALaterCutOfThePieceAddsBloodButNoNewRagdoll) {
     VictimSlicer* s = AddCrew({0, 0, 0});
-    s->_convertToRagdoll = false;
     InitLevel();
     s->GetComponent<Victim>()->Slice();
     Frames(1);
-    VictimSlicer* piece = PieceOf(*s);
-    ASSERT_NE(piece, nullptr);
-    EXPECT_FALSE(piece->GetComponent<engine::Animator>()->enabled());
-    engine::Animator* legs = s->GetComponent<engine::Animator>();
-    ASSERT_NE(legs, nullptr);
-    EXPECT_TRUE(legs->GetCurrentStateInfo(0).IsName("DeathLegs"));
-    // The bones stay kinematic, but the copy is still pushed.
-    EXPECT_TRUE(
-        s->transform()->Find("Hips")->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic);
-    auto* rb = piece->GetComponent<engine::Rigidbody>();
-    EXPECT_FALSE(rb->isKinematic);
-    EXPECT_TRUE(rb->useGravity);
-    Frames(3);
-    EXPECT_LT(rb->velocity().x, -1.0f);  // away from the player at +x
-    EXPECT_TRUE(piece->IsDead());
+    Run(1.1f);  // past the time gate and the depenetration smoothing
+    const size_t slicers = engine::FindObjectsOfType<VictimSlicer>().size();
+    const size_t bloodBefore = s->transform()->Find("Body")->childCount();
+    // Down through the lower piece, along x.
+    s->Slice(engine::Plane(Vector3::right(), s->transform()->Find("Body")->position()), 0, {});
+    Frames(1);
+    EXPECT_EQ(engine::FindObjectsOfType<VictimSlicer>().size(), slicers + 1);
+    EXPECT_EQ(s->_maxSliceCount, 1);
+    EXPECT_GT(s->transform()->Find("Body")->childCount(), bloodBefore);
+    EXPECT_EQ(kills_.count, 1);
+    // No second conversion: no depenetration speed is lowered again.
+    for (VictimSlicer* x : engine::FindObjectsOfType<VictimSlicer>())
+        for (engine::Rigidbody* rb : x->gameObject()->GetComponentsInChildren<engine::Rigidbody>())
+            if (rb->gameObject() != x->gameObject()) {
+                EXPECT_GT(rb->maxDepenetrationVelocity, 1e30f) << rb->gameObject()->path();
+            }
 }
 
 TEST_F(SlicerScene, AVictimTheCutMissesDiesWhole) {
@@ -232,6 +345,34 @@ TEST_F(SlicerScene, BloodUnderAParentScaledByTwoHasItsTemplateSizeWhenAligned) {
     ASSERT_NE(blood, nullptr);
     EXPECT_TRUE(blood->localScale() == Vector3(0.25f, 0.25f, 0.25f));
     EXPECT_TRUE(blood->lossyScale() == Vector3(0.5f, 0.5f, 0.5f));
+}
+
+TEST_F(SlicerScene, OnASkinnedBodyEachPieceBleedsUnderItsOwnBoneAtTheCut) {
+    VictimSlicer* s = AddSkinnedCrew({0, 0, 0});
+    s->_alignPrefSize = true;
+    s->transform()->Find("Hips/Chest")->SetLocalScale({2, 2, 2});
+    InitLevel();
+    s->GetComponent<Victim>()->Slice();
+    Frames(1);
+    VictimSlicer* piece = PieceOf(*s);
+    ASSERT_NE(piece, nullptr);
+    // The cut crosses edges from the hips' vertices to the chest's: the cut's weights lean to
+    // the chest, which the copy keeps; the rest moves with the hips, so its blood goes there.
+    engine::Transform* low = s->transform()->Find("Hips/Blood(Clone)");
+    engine::Transform* high = piece->transform()->Find("Hips/Chest/Blood(Clone)");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(s->transform()->Find("Hips/Chest/Blood(Clone)"), nullptr);
+    // Both sit on the cut, at the body's axis, and face along the cut's normal out of their piece.
+    for (engine::Transform* b : {low, high}) {
+        EXPECT_NEAR(b->position().y, 0.9f, 0.02f);
+        EXPECT_NEAR(b->position().x, 0, 0.02f);
+    }
+    EXPECT_GT(Vector3::Dot(low->up(), Vector3::up()), 0.999f);
+    EXPECT_LT(Vector3::Dot(high->up(), Vector3::up()), -0.999f);
+    // Under the bone scaled by 2, the aligned blood keeps its template's size.
+    EXPECT_TRUE(high->localScale() == Vector3(0.25f, 0.25f, 0.25f));
+    EXPECT_TRUE(high->lossyScale() == Vector3(0.5f, 0.5f, 0.5f));
 }
 
 TEST(VictimSlicerRules, BloodGoesToTheHeaviestBoneAndTheLowerOneOnTies) {

@@ -190,6 +190,15 @@ TEST_F(Kills, ASecondVictimDuringAKillAbandonsTheFirst) {
     EXPECT_TRUE(second->isDead);
 }
 
+TEST_F(Kills, TheSameVictimReportedAgainDoesNotRestartItsKill) {
+    Victim* victim = Touch("Victim");
+    Run(0.2f);
+    // A second contact of the same victim (the character's solid core reaching it too).
+    victim->gameObject()->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    Run(0.15f);
+    EXPECT_TRUE(victim->isDead);
+}
+
 TEST_F(Kills, AfterTheLevelEndsNoKillStartsAndLosingAbandonsTheRunningOne) {
     Victim* victim = Touch("Victim");
     player_->OnLosing();

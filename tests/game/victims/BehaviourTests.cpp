@@ -306,6 +306,20 @@ TEST_F(TasksTest, AVictimKilledReleasesItsStationAndItsBar) {
     for (const auto& bar : UIPool::Instance->pooledObjects) EXPECT_FALSE(bar->activeSelf());
 }
 
+TEST_F(TasksTest, AVictimWithoutAnAnimatorStillWorksAndFreesItsStation) {
+    AddStation(Vector3(-4, 0, 4));
+    AddStation(Vector3(4, 0, 4));
+    Victim* v = AddVictim({.at = {0, 0, -2}, .kind = Kind::Tasks, .withAnimator = false});
+    v->GetComponent<engine::NavMeshAgent>()->speed = 3.0f;
+    auto* b = v->GetComponent<DoTasksBehaviour>();
+    InitLevel();
+    ASSERT_TRUE(RunUntil([&] { return b->IsDoingTask(); }));
+    LevelTask* station = b->CurrentTask();
+    v->Kill(v->ID);
+    EXPECT_TRUE(station->IsAvailable());
+    EXPECT_EQ(ProblemsMentioning("no Animator"), 1);
+}
+
 TEST_F(TasksTest, ALevelWithoutStationsLeavesTheVictimStanding) {
     DoTasksBehaviour* b = Worker(Vector3(0, 0, 0));
     InitLevel();

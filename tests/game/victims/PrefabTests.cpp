@@ -64,6 +64,36 @@ TEST_F(PrefabTest, TheTurningVictimSeesThePlayerInFrontOfIt) {
     EXPECT_EQ(v->fieldOfView->viewMeshRenderer->sharedMaterial()->name(), "ViewConeDetected");
 }
 
+TEST_F(PrefabTest, ASlicedVictimDiesWhenItsCutCompletesAndItsPieceCountsAsItsBody) {
+    Victim* v = Make("Victim", Vector3(0, 0, 3))->GetComponent<Victim>();
+    Victim* watcher = Make("VictimTurning", Vector3(0, 0, -1))->GetComponent<Victim>();
+    v->Init(2, nullptr);
+    watcher->Init(1, nullptr);
+    v->Slice();
+    EXPECT_FALSE(v->isDead);  // the kit cuts on a worker thread; the victim lives until it is done
+    EXPECT_TRUE(v->fieldOfView->isCurrentlySearching);
+    for (int i = 0; i < 120 && !v->isDead; ++i) Frames(1);
+    ASSERT_TRUE(v->isDead);
+    ASSERT_EQ(Events("kill").size(), 1u);  // the piece raises nothing
+    EXPECT_EQ(Events("kill")[0]["victim"], 2);
+    // The piece cut off it is a second dead victim with the same ID.
+    int pieces = 0;
+    for (Victim* other : engine::FindObjectsOfType<Victim>())
+        if (other != v && other != watcher) {
+            ++pieces;
+            EXPECT_EQ(other->ID, 2);
+            EXPECT_TRUE(other->isDead);
+            EXPECT_EQ(other->gameObject()->layer(), 10);
+        }
+    EXPECT_EQ(pieces, 1);
+    // A victim looking at both halves (and their ragdoll colliders) reports one body.
+    Run(0.5f);
+    const auto found = Events("body_found");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["victim"], 1);
+    EXPECT_EQ(found[0]["body"], 2);
+}
+
 TEST_F(PrefabTest, StationsPoolsAndPanelAreComplete) {
     auto* station = Make("ComputerTask", Vector3(2, 0, 0))->GetComponent<ComputerTask>();
     ASSERT_NE(station, nullptr);
