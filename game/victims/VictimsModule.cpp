@@ -9,6 +9,7 @@
 #include "game/victims/TaskProgressionSlider.h"
 #include "game/victims/Victim.h"
 #include "game/victims/VictimBehaviour.h"
+#include "game/victims/VictimTunables.h"
 
 void RegisterVictimsModule() {
     engine::CodeModule& m = engine::TypeRegistry::Instance().Module("Crewfall", "1.0.0");
@@ -20,4 +21,5 @@ void RegisterVictimsModule() {
     m.Add<LevelTask>("LevelTask");
     m.Add<ComputerTask>("ComputerTask");
     m.Add<TaskProgressionSlider>("TaskProgressionSlider");
+    m.Add<VictimTunables>("VictimTunables");
 }

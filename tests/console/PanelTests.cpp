@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/player/PlayerController.h"
+#include "game/victims/FieldOfView.h"
 #include "tests/console/ConsoleFixture.h"
 
 namespace console_test {
@@ -108,6 +109,21 @@ TEST_F(Panel, EditingThePlayersSpeedInItsRowMakesThePlayerWalkFaster) {
     const float after = walk();
     EXPECT_GT(before, 0.5f);
     EXPECT_NEAR(after / before, 2.0f, 0.25f);
+}
+
+TEST_F(Panel, TheVictimsSightIsOneRowThatReachesEveryVictim) {
+    const std::vector<FieldOfView*> views = engine::FindObjectsOfType<FieldOfView>();
+    ASSERT_FALSE(views.empty());
+    auto* radius = FindRow<DebuggableFloatGUI>("Victims", "ViewRadius");
+    auto* angle = FindRow<DebuggableFloatGUI>("Victims", "ViewAngle");
+    ASSERT_NE(radius, nullptr);
+    ASSERT_NE(angle, nullptr);
+    radius->inputField->SetText("3.5");
+    angle->inputField->SetText("40");
+    for (const FieldOfView* view : views) {
+        EXPECT_EQ(view->viewRadius, 3.5f);
+        EXPECT_EQ(view->viewAngle, 40.0f);
+    }
 }
 
 TEST_F(Panel, RowsFollowMembersChangedByCodeWithinAFrame) {
