@@ -51,7 +51,7 @@ void Transform::UpdateWorld() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        localToWorld_ = parent_->localToWorld_ * local;
+        localToWorld_ = Matrix4x4::MultiplyAffine(parent_->localToWorld_, local);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {

@@ -37,11 +37,13 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation,
                          const Vector3& scale) {
     Matrix4x4 r = Rotate(rotation);
     for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= scale.x;
-        r(row, 1) *= scale.y;
-        r(row, 2) *= scale.z;
+        r.m[row] *= scale.x;
+        r.m[4 + row] *= scale.y;
+        r.m[8 + row] *= scale.z;
     }
-    r.SetColumn(3, Vector4(position, 1.0f));
+    r.m[12] = position.x;
+    r.m[13] = position.y;
+    r.m[14] = position.z;
     return r;
 }
 
@@ -51,21 +53,25 @@ Matrix4x4 Matrix4x4::Translate(const Vector3& position) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::Rotate(const Quaternion& rotation) {
-    const Quaternion q = rotation.normalized();
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
+    // Scaling the products by 2 / |q|^2 gives the rotation of q normalised, without its square
+    // root and four divisions (a zero quaternion gives the identity, as normalising it would).
+    const float n = Quaternion::Dot(q, q);
+    if (n < 1e-30f) return Matrix4x4();
+    const float s = 2.0f / n;
+    const float xx = q.x * q.x * s, yy = q.y * q.y * s, zz = q.z * q.z * s;
+    const float xy = q.x * q.y * s, xz = q.x * q.z * s, yz = q.y * q.z * s;
+    const float wx = q.w * q.x * s, wy = q.w * q.y * s, wz = q.w * q.z * s;
     Matrix4x4 r;
-    r(0, 0) = 1.0f - 2.0f * (yy + zz);
-    r(0, 1) = 2.0f * (xy - wz);
-    r(0, 2) = 2.0f * (xz + wy);
-    r(1, 0) = 2.0f * (xy + wz);
-    r(1, 1) = 1.0f - 2.0f * (xx + zz);
-    r(1, 2) = 2.0f * (yz - wx);
-    r(2, 0) = 2.0f * (xz - wy);
-    r(2, 1) = 2.0f * (yz + wx);
-    r(2, 2) = 1.0f - 2.0f * (xx + yy);
+    r(0, 0) = 1.0f - (yy + zz);
+    r(0, 1) = xy - wz;
+    r(0, 2) = xz + wy;
+    r(1, 0) = xy + wz;
+    r(1, 1) = 1.0f - (xx + zz);
+    r(1, 2) = yz - wx;
+    r(2, 0) = xz - wy;
+    r(2, 1) = yz + wx;
+    r(2, 2) = 1.0f - (xx + yy);
     return r;
 }
 
@@ -115,17 +121,6 @@ Vector4 operator*(const Matrix4x4& a, const Vector4& v) {
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& point) const {
     const Vector4 r = *this * Vector4(point, 1.0f);
     return Vector3(r.x, r.y, r.z) / r.w;
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& point) const {
-    return MultiplyVector(point) + GetPosition();
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    const Matrix4x4& a = *this;
-    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z,
-            a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
-            a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
 }
 
 Matrix4x4 Matrix4x4::inverse() const {

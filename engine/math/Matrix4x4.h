@@ -54,6 +54,21 @@ struct Matrix4x4 {
     // (Quaternion::LookRotation). This is an object's transform, not a view matrix.
     static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up);
 
+    // a * b for two affine matrices (bottom row 0 0 0 1, as every TRS is): the same result as
+    // the general product with a little over half its multiplications — transforms and skins
+    // chain these every frame.
+    static constexpr Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+        Matrix4x4 r;  // its bottom row is already 0 0 0 1
+        for (int col = 0; col < 4; ++col) {
+            const float* bc = &b.m[col * 4];
+            for (int row = 0; row < 3; ++row) {
+                float sum = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2];
+                if (col == 3) sum += a.m[12 + row];
+                r.m[col * 4 + row] = sum;
+            }
+        }
+        return r;
+    }
     friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
         Matrix4x4 r = Matrix4x4::zero();
         for (int col = 0; col < 4; ++col) {
@@ -69,9 +84,14 @@ struct Matrix4x4 {
     // A point through the full matrix, divided by the resulting w (for projections).
     Vector3 MultiplyPoint(const Vector3& point) const;
     // A point through the upper 3x4 part: rotation, scale and translation, no projection.
-    Vector3 MultiplyPoint3x4(const Vector3& point) const;
+    Vector3 MultiplyPoint3x4(const Vector3& point) const {
+        return MultiplyVector(point) + GetPosition();
+    }
     // A direction through the upper 3x3 part: rotation and scale, no translation.
-    Vector3 MultiplyVector(const Vector3& vector) const;
+    Vector3 MultiplyVector(const Vector3& v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
 
     // The general 4x4 inverse; the zero matrix when this one is singular.
     Matrix4x4 inverse() const;

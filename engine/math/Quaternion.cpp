@@ -197,7 +197,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     // a * r^t with r the relative rotation a^-1 * b taken the short way round (w >= 0): the
     // result is exactly t times the angle from a, which RotateTowards relies on.
     const Quaternion start = a.normalized();
-    Quaternion r = Inverse(start) * b.normalized();
+    // The inverse of a unit quaternion is its conjugate (no division).
+    Quaternion r = Quaternion(-start.x, -start.y, -start.z, start.w) * b.normalized();
     if (r.w < 0.0f) r = -r;
     const float sinHalf = Vector3(r.x, r.y, r.z).magnitude();
     if (sinHalf < 1e-6f) return LerpUnclamped(a, b, t);
