@@ -20,7 +20,7 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 Transform::~Transform() = default;
 
 namespace {
-// Epochs count from 1; a transform that was never marked reads as changed since any epoch.
+// Epochs count from 1; 0 marks a transform that never changed.
 std::uint64_t g_changeEpoch = 1;
 }  // namespace
 
