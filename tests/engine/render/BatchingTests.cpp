@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ObjectLifetime.h"
 #include "engine/render/Light.h"
 #include "engine/render/MergedMaterials.h"
 #include "engine/render/NullDevice.h"
@@ -88,6 +89,24 @@ TEST_F(Batching, ABatchIsRebuiltOnlyWhenAMemberChanges) {
     engine_->Tick();
     EXPECT_NE(mesh->version(), moved);
     EXPECT_NEAR(mesh->bounds().max().y, 3.0f, 1e-5f);
+}
+
+TEST_F(Batching, ARendererFindsAMeshFilterAddedOrRemovedLater) {
+    auto* grey = engine_.Keep(Colored("Standard", Color::white()));
+    engine::GameObject* go = engine::GameObject::Create("Late");
+    go->transform()->SetPosition(Vector3(0, 0, 5));
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(grey);
+    engine_->Tick();
+    EXPECT_EQ(r->drawnMesh(), nullptr);
+    EXPECT_TRUE(device_->draws().empty());
+    auto mesh = Cube();
+    go->AddComponent<engine::MeshFilter>()->SetMesh(mesh.get());
+    engine_->Tick();
+    EXPECT_EQ(r->drawnMesh(), mesh.get());
+    EXPECT_EQ(device_->draws().size(), 1u);
+    engine::DestroyImmediate(go->GetComponent<engine::MeshFilter>());
+    EXPECT_EQ(r->drawnMesh(), nullptr);
 }
 
 TEST_F(Batching, BatchedNormalsFollowNonUniformScale) {
