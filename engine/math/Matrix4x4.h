@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -21,20 +23,57 @@ namespace engine {
 struct Matrix4x4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+private:
+    // a * b column by column, each column of the result a sum of a's columns scaled by b's
+    // entries — four rows at once where the compiler offers vector types. `terms` 3 skips the
+    // last term of the first three columns, which is 0 for affine b (bottom row 0 0 0 1); the sums
+    // run in the same order as written out element by element, so the results are the same.
+    static Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b, int terms) {
+        Matrix4x4 r;
+#if defined(__GNUC__)
+        typedef float Column __attribute__((vector_size(16)));
+        Column ac[4];
+        std::memcpy(ac, a.m, sizeof ac);
+        for (int col = 0; col < 4; ++col) {
+            const float* bc = &b.m[col * 4];
+            Column sum = ac[0] * bc[0] + ac[1] * bc[1] + ac[2] * bc[2];
+            if (terms == 4 || col == 3) sum += ac[3] * bc[3];
+            std::memcpy(&r.m[col * 4], &sum, sizeof sum);
+        }
+#else
+        for (int col = 0; col < 4; ++col) {
+            const float* bc = &b.m[col * 4];
+            for (int row = 0; row < 4; ++row) {
+                float sum = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2];
+                if (terms == 4 || col == 3) sum += a.m[12 + row] * bc[3];
+                r.m[col * 4 + row] = sum;
+            }
+        }
+#endif
+        return r;
+    }
+
+public:
     constexpr Matrix4x4() = default;
     // From four columns.
     constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
         : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w,
             c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
-    static constexpr Matrix4x4 identity() { return {}; }
+    static constexpr Matrix4x4 identity() {
+        return {};
+    }
     static constexpr Matrix4x4 zero() {
         return {Vector4::zero(), Vector4::zero(), Vector4::zero(), Vector4::zero()};
     }
 
     // Element (row, col), both 0..3 (not checked).
-    constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }
-    constexpr float operator()(int row, int col) const { return m[col * 4 + row]; }
+    constexpr float& operator()(int row, int col) {
+        return m[col * 4 + row];
+    }
+    constexpr float operator()(int row, int col) const {
+        return m[col * 4 + row];
+    }
 
     // Translation, then rotation, then scale, applied to points in the reverse order:
     // TRS == Translate(position) * Rotate(rotation) * Scale(scale).
@@ -57,28 +96,11 @@ struct Matrix4x4 {
     // a * b for two affine matrices (bottom row 0 0 0 1, as every TRS is): the same result as
     // the general product with a little over half its multiplications — transforms and skins
     // chain these every frame.
-    static constexpr Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
-        Matrix4x4 r;  // its bottom row is already 0 0 0 1
-        for (int col = 0; col < 4; ++col) {
-            const float* bc = &b.m[col * 4];
-            for (int row = 0; row < 3; ++row) {
-                float sum = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2];
-                if (col == 3) sum += a.m[12 + row];
-                r.m[col * 4 + row] = sum;
-            }
-        }
-        return r;
+    static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+        return Product(a, b, 3);
     }
-    friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-        Matrix4x4 r = Matrix4x4::zero();
-        for (int col = 0; col < 4; ++col) {
-            for (int row = 0; row < 4; ++row) {
-                float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
-                r(row, col) = sum;
-            }
-        }
-        return r;
+    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+        return Product(a, b, 4);
     }
     friend Vector4 operator*(const Matrix4x4& a, const Vector4& v);
     // A point through the full matrix, divided by the resulting w (for projections).
@@ -105,7 +127,9 @@ struct Matrix4x4 {
     void SetRow(int index, const Vector4& row);
 
     // The translation (column 3).
-    Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
+    Vector3 GetPosition() const {
+        return {m[12], m[13], m[14]};
+    }
     // The rotation of a TRS matrix, read from its forward and up columns (scale and slight skew
     // ignored). Together with lossyScale() it rebuilds the TRS.
     Quaternion rotation() const;
