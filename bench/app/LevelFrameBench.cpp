@@ -98,11 +98,22 @@ std::filesystem::path ContentWithCrew(int crew) {
     return root;
 }
 
+// The made content folder, removed once the engine that reads it is gone (members go in reverse).
+struct TemporaryContent {
+    std::filesystem::path root;
+    ~TemporaryContent() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
 struct Level {
+    TemporaryContent content;
     engine::Engine engine;
     engine::RenderSystem* render = nullptr;
 
-    Level(int crew, bool offscreen) : engine(LevelOptions(ContentWithCrew(crew))) {
+    Level(int crew, bool offscreen)
+        : content{ContentWithCrew(crew)}, engine(LevelOptions(content.root)) {
         crewfall::RegisterGameModules();
         crewfall::RenderOptions options;
         options.headless = !offscreen;
