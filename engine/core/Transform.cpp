@@ -52,13 +52,13 @@ void Transform::UpdateWorld() const {
     if (parent_) {
         parent_->UpdateWorld();
         localToWorld_ = Matrix4x4::MultiplyAffine(parent_->localToWorld_, local);
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
         localToWorld_ = local;
-        worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    // The world rotation waits until asked for: bones need only their matrices.
+    rotationDirty_ = true;
     dirty_ = false;
 }
 
@@ -94,6 +94,10 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
     UpdateWorld();
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
     return worldRotation_;
 }
 

@@ -136,6 +136,7 @@ private:
     mutable bool dirty_ = true;
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable bool rotationDirty_ = true;
     mutable Vector3 worldScale_ = Vector3::one();
 };
 
