@@ -33,45 +33,9 @@ struct Minors {
 
 }  // namespace
 
-Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation,
-                         const Vector3& scale) {
-    Matrix4x4 r = Rotate(rotation);
-    for (int row = 0; row < 3; ++row) {
-        r.m[row] *= scale.x;
-        r.m[4 + row] *= scale.y;
-        r.m[8 + row] *= scale.z;
-    }
-    r.m[12] = position.x;
-    r.m[13] = position.y;
-    r.m[14] = position.z;
-    return r;
-}
-
 Matrix4x4 Matrix4x4::Translate(const Vector3& position) {
     Matrix4x4 r;
     r.SetColumn(3, Vector4(position, 1.0f));
-    return r;
-}
-
-Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
-    // Scaling the products by 2 / |q|^2 gives the rotation of q normalised, without its square
-    // root and four divisions (a zero quaternion gives the identity, as normalising it would).
-    const float n = Quaternion::Dot(q, q);
-    if (n < 1e-30f) return Matrix4x4();
-    const float s = 2.0f / n;
-    const float xx = q.x * q.x * s, yy = q.y * q.y * s, zz = q.z * q.z * s;
-    const float xy = q.x * q.y * s, xz = q.x * q.z * s, yz = q.y * q.z * s;
-    const float wx = q.w * q.x * s, wy = q.w * q.y * s, wz = q.w * q.z * s;
-    Matrix4x4 r;
-    r(0, 0) = 1.0f - (yy + zz);
-    r(0, 1) = xy - wz;
-    r(0, 2) = xz + wy;
-    r(1, 0) = xy + wz;
-    r(1, 1) = 1.0f - (xx + zz);
-    r(1, 2) = yz - wx;
-    r(2, 0) = xz - wy;
-    r(2, 1) = yz + wx;
-    r(2, 2) = 1.0f - (xx + yy);
     return r;
 }
 
