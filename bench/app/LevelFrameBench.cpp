@@ -46,9 +46,11 @@ using engine::Vector3;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kWarmUpFrames = 400;  // the arrival burst played out, lists and buffers grown
 constexpr int kEglFrames = 300;
-// The cost of one more crew member, first measured with this benchmark before the renderer
-// batched its draws (ms per member per headless frame, at 48 members).
-constexpr double kFirstPerCrewMs = 0.0;
+// The headless frame's cost per crew member at 48 members, first measured with this benchmark
+// before the renderer batched its draws (RelWithDebInfo, one run on the shared 15-core build
+// machine; the same build then spent 27,200 instructions per member, now about 20,000). Timings
+// on that machine vary by a third from run to run.
+constexpr double kFirstPerCrewMs = 0.0022;
 
 engine::Engine::Options LevelOptions(std::filesystem::path content = CREWFALL_CONTENT_DIR) {
     engine::Engine::Options o;
@@ -96,11 +98,22 @@ std::filesystem::path ContentWithCrew(int crew) {
     return root;
 }
 
+// The made content folder, removed once the engine that reads it is gone (members go in reverse).
+struct TemporaryContent {
+    std::filesystem::path root;
+    ~TemporaryContent() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
 struct Level {
+    TemporaryContent content;
     engine::Engine engine;
     engine::RenderSystem* render = nullptr;
 
-    Level(int crew, bool offscreen) : engine(LevelOptions(ContentWithCrew(crew))) {
+    Level(int crew, bool offscreen)
+        : content{ContentWithCrew(crew)}, engine(LevelOptions(content.root)) {
         crewfall::RegisterGameModules();
         crewfall::RenderOptions options;
         options.headless = !offscreen;
@@ -278,8 +291,9 @@ void ReportRatios() {
             "headless frame: %.4f ms per crew member at 48, %.4f at 3; one more costs "
             "%.4f ms\n",
             perCrew48, perCrew3, marginal);
-        bench::ReportFigure("frame_ms_per_added_crew", marginal, "ms/crew member",
-                            kFirstPerCrewMs > 0 ? "<= " + std::to_string(kFirstPerCrewMs / 2) : "");
+        bench::ReportFigure("frame_ms_per_added_crew", marginal, "ms/crew member", "");
+        bench::ReportFigure("frame_ms_per_crew_at_48", perCrew48, "ms/crew member",
+                            "<= " + std::to_string(kFirstPerCrewMs / 2));
         bench::ReportFigure("frame_cost_per_crew_48_over_3", perCrew48 / perCrew3, "ratio", "");
     }
     if (std::isfinite(g_levelEglMs) && std::isfinite(g_quadEglMs)) {

@@ -20,7 +20,7 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 Transform::~Transform() = default;
 
 namespace {
-// Epochs count from 1; a transform that was never marked reads as changed since any epoch.
+// Epochs count from 1; 0 marks a transform that never changed.
 std::uint64_t g_changeEpoch = 1;
 }  // namespace
 
@@ -51,14 +51,14 @@ void Transform::UpdateWorld() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        localToWorld_ = parent_->localToWorld_ * local;
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        localToWorld_ = Matrix4x4::MultiplyAffine(parent_->localToWorld_, local);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
         localToWorld_ = local;
-        worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    // The world rotation waits until asked for: bones need only their matrices.
+    rotationDirty_ = true;
     dirty_ = false;
 }
 
@@ -94,6 +94,10 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
     UpdateWorld();
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
     return worldRotation_;
 }
 

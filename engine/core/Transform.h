@@ -132,10 +132,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    std::uint64_t subtreeChange_ = UINT64_MAX;
+    std::uint64_t subtreeChange_ = 0;  // the epoch of its last change in the subtree
     mutable bool dirty_ = true;
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable bool rotationDirty_ = true;
     mutable Vector3 worldScale_ = Vector3::one();
 };
 

@@ -33,39 +33,9 @@ struct Minors {
 
 }  // namespace
 
-Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation,
-                         const Vector3& scale) {
-    Matrix4x4 r = Rotate(rotation);
-    for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= scale.x;
-        r(row, 1) *= scale.y;
-        r(row, 2) *= scale.z;
-    }
-    r.SetColumn(3, Vector4(position, 1.0f));
-    return r;
-}
-
 Matrix4x4 Matrix4x4::Translate(const Vector3& position) {
     Matrix4x4 r;
     r.SetColumn(3, Vector4(position, 1.0f));
-    return r;
-}
-
-Matrix4x4 Matrix4x4::Rotate(const Quaternion& rotation) {
-    const Quaternion q = rotation.normalized();
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    Matrix4x4 r;
-    r(0, 0) = 1.0f - 2.0f * (yy + zz);
-    r(0, 1) = 2.0f * (xy - wz);
-    r(0, 2) = 2.0f * (xz + wy);
-    r(1, 0) = 2.0f * (xy + wz);
-    r(1, 1) = 1.0f - 2.0f * (xx + zz);
-    r(1, 2) = 2.0f * (yz - wx);
-    r(2, 0) = 2.0f * (xz - wy);
-    r(2, 1) = 2.0f * (yz + wx);
-    r(2, 2) = 1.0f - 2.0f * (xx + yy);
     return r;
 }
 
@@ -115,17 +85,6 @@ Vector4 operator*(const Matrix4x4& a, const Vector4& v) {
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& point) const {
     const Vector4 r = *this * Vector4(point, 1.0f);
     return Vector3(r.x, r.y, r.z) / r.w;
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& point) const {
-    return MultiplyVector(point) + GetPosition();
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    const Matrix4x4& a = *this;
-    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z,
-            a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
-            a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
 }
 
 Matrix4x4 Matrix4x4::inverse() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -21,20 +23,57 @@ namespace engine {
 struct Matrix4x4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+private:
+    // a * b column by column, each column of the result a sum of a's columns scaled by b's
+    // entries — four rows at once where the compiler offers vector types. `terms` 3 skips the
+    // last term of the first three columns, which is 0 for affine b (bottom row 0 0 0 1); the sums
+    // run in the same order as written out element by element, so the results are the same.
+    static Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b, int terms) {
+        Matrix4x4 r;
+#if defined(__GNUC__)
+        typedef float Column __attribute__((vector_size(16)));
+        Column ac[4];
+        std::memcpy(ac, a.m, sizeof ac);
+        for (int col = 0; col < 4; ++col) {
+            const float* bc = &b.m[col * 4];
+            Column sum = ac[0] * bc[0] + ac[1] * bc[1] + ac[2] * bc[2];
+            if (terms == 4 || col == 3) sum += ac[3] * bc[3];
+            std::memcpy(&r.m[col * 4], &sum, sizeof sum);
+        }
+#else
+        for (int col = 0; col < 4; ++col) {
+            const float* bc = &b.m[col * 4];
+            for (int row = 0; row < 4; ++row) {
+                float sum = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2];
+                if (terms == 4 || col == 3) sum += a.m[12 + row] * bc[3];
+                r.m[col * 4 + row] = sum;
+            }
+        }
+#endif
+        return r;
+    }
+
+public:
     constexpr Matrix4x4() = default;
     // From four columns.
     constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
         : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w,
             c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
-    static constexpr Matrix4x4 identity() { return {}; }
+    static constexpr Matrix4x4 identity() {
+        return {};
+    }
     static constexpr Matrix4x4 zero() {
         return {Vector4::zero(), Vector4::zero(), Vector4::zero(), Vector4::zero()};
     }
 
     // Element (row, col), both 0..3 (not checked).
-    constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }
-    constexpr float operator()(int row, int col) const { return m[col * 4 + row]; }
+    constexpr float& operator()(int row, int col) {
+        return m[col * 4 + row];
+    }
+    constexpr float operator()(int row, int col) const {
+        return m[col * 4 + row];
+    }
 
     // Translation, then rotation, then scale, applied to points in the reverse order:
     // TRS == Translate(position) * Rotate(rotation) * Scale(scale).
@@ -54,24 +93,27 @@ struct Matrix4x4 {
     // (Quaternion::LookRotation). This is an object's transform, not a view matrix.
     static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up);
 
-    friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-        Matrix4x4 r = Matrix4x4::zero();
-        for (int col = 0; col < 4; ++col) {
-            for (int row = 0; row < 4; ++row) {
-                float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
-                r(row, col) = sum;
-            }
-        }
-        return r;
+    // a * b for two affine matrices (bottom row 0 0 0 1, as every TRS is): the same result as
+    // the general product with a little over half its multiplications — transforms and skins
+    // chain these every frame.
+    static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+        return Product(a, b, 3);
+    }
+    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+        return Product(a, b, 4);
     }
     friend Vector4 operator*(const Matrix4x4& a, const Vector4& v);
     // A point through the full matrix, divided by the resulting w (for projections).
     Vector3 MultiplyPoint(const Vector3& point) const;
     // A point through the upper 3x4 part: rotation, scale and translation, no projection.
-    Vector3 MultiplyPoint3x4(const Vector3& point) const;
+    Vector3 MultiplyPoint3x4(const Vector3& point) const {
+        return MultiplyVector(point) + GetPosition();
+    }
     // A direction through the upper 3x3 part: rotation and scale, no translation.
-    Vector3 MultiplyVector(const Vector3& vector) const;
+    Vector3 MultiplyVector(const Vector3& v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
 
     // The general 4x4 inverse; the zero matrix when this one is singular.
     Matrix4x4 inverse() const;
@@ -85,7 +127,9 @@ struct Matrix4x4 {
     void SetRow(int index, const Vector4& row);
 
     // The translation (column 3).
-    Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
+    Vector3 GetPosition() const {
+        return {m[12], m[13], m[14]};
+    }
     // The rotation of a TRS matrix, read from its forward and up columns (scale and slight skew
     // ignored). Together with lossyScale() it rebuilds the TRS.
     Quaternion rotation() const;
@@ -93,5 +137,42 @@ struct Matrix4x4 {
     // TRS(GetPosition(), rotation(), lossyScale()) equal to this matrix.
     Vector3 lossyScale() const;
 };
+
+// Inline: every transform builds its matrix with these when it moves.
+inline Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
+    // Scaling the products by 2 / |q|^2 gives the rotation of q normalised, without its square
+    // root and four divisions (a zero quaternion gives the identity, as normalising it would).
+    const float n = Quaternion::Dot(q, q);
+    if (n < 1e-30f) return Matrix4x4();
+    const float s = 2.0f / n;
+    const float xx = q.x * q.x * s, yy = q.y * q.y * s, zz = q.z * q.z * s;
+    const float xy = q.x * q.y * s, xz = q.x * q.z * s, yz = q.y * q.z * s;
+    const float wx = q.w * q.x * s, wy = q.w * q.y * s, wz = q.w * q.z * s;
+    Matrix4x4 r;
+    r(0, 0) = 1.0f - (yy + zz);
+    r(0, 1) = xy - wz;
+    r(0, 2) = xz + wy;
+    r(1, 0) = xy + wz;
+    r(1, 1) = 1.0f - (xx + zz);
+    r(1, 2) = yz - wx;
+    r(2, 0) = xz - wy;
+    r(2, 1) = yz + wx;
+    r(2, 2) = 1.0f - (xx + yy);
+    return r;
+}
+
+inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation,
+                                const Vector3& scale) {
+    Matrix4x4 r = Rotate(rotation);
+    for (int row = 0; row < 3; ++row) {
+        r.m[row] *= scale.x;
+        r.m[4 + row] *= scale.y;
+        r.m[8 + row] *= scale.z;
+    }
+    r.m[12] = position.x;
+    r.m[13] = position.y;
+    r.m[14] = position.z;
+    return r;
+}
 
 }  // namespace engine

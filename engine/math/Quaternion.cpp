@@ -89,6 +89,13 @@ Vector3 PerpendicularTo(const Vector3& v) {
     return axis.normalized();
 }
 
+// `q` itself when it is of unit length within rounding (animation keys are), else normalised:
+// interpolations run per bone per frame, and a square root and four divisions per input add up.
+Quaternion UnitLength(const Quaternion& q) {
+    const float d = Quaternion::Dot(q, q);
+    return std::fabs(d - 1.0f) <= 4e-7f ? q : q.normalized();
+}
+
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
@@ -196,8 +203,9 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     // a * r^t with r the relative rotation a^-1 * b taken the short way round (w >= 0): the
     // result is exactly t times the angle from a, which RotateTowards relies on.
-    const Quaternion start = a.normalized();
-    Quaternion r = Inverse(start) * b.normalized();
+    const Quaternion start = UnitLength(a);
+    // The inverse of a unit quaternion is its conjugate (no division).
+    Quaternion r = Quaternion(-start.x, -start.y, -start.z, start.w) * UnitLength(b);
     if (r.w < 0.0f) r = -r;
     const float sinHalf = Vector3(r.x, r.y, r.z).magnitude();
     if (sinHalf < 1e-6f) return LerpUnclamped(a, b, t);

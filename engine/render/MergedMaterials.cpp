@@ -59,8 +59,8 @@ bool MergedMaterials::CanMerge(std::span<const Material* const> slots) {
 bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> slots) {
     scratch_.clear();
     for (const Material* m : slots)
-        scratch_.push_back({m, m ? m->version() : 0, m ? m->renderQueue : RenderQueue::Auto,
-                            m ? m->cull : CullMode::Back});
+        scratch_.push_back({const_cast<Material*>(m), m ? m->version() : 0,
+                            m ? m->renderQueue : RenderQueue::Auto, m ? m->cull : CullMode::Back});
     if (source_.get() == &mesh && sourceVersion_ == mesh.version() && scratch_ == keys_)
         return mergeable_;
     source_ = const_cast<Mesh*>(&mesh);

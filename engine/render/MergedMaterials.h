@@ -37,11 +37,14 @@ public:
 
 private:
     struct SlotKey {
-        const Material* material;
+        Ref<Material> material;  // weak: a material freed and another made in its place differ
         std::uint64_t version;
         RenderQueue queue;
         CullMode cull;
-        bool operator==(const SlotKey&) const = default;
+        bool operator==(const SlotKey& o) const {
+            return material.get() == o.material.get() && version == o.version && queue == o.queue &&
+                   cull == o.cull;
+        }
     };
     void Rebuild(const Mesh& source, std::span<const Material* const> slots);
 

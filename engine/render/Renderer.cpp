@@ -103,16 +103,4 @@ void Renderer::Reflect(TypeBuilder<Renderer>& t) {
     t.Property("isVisible", &Renderer::isVisible);
 }
 
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
-    // Arvo: the new extents are |M| (the upper 3x3 with absolute values) applied to the old ones.
-    Bounds out;
-    out.center = m.MultiplyPoint3x4(local.center);
-    const Vector3& e = local.extents;
-    for (int r = 0; r < 3; ++r) {
-        out.extents[r] =
-            std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
-    }
-    return out;
-}
-
 }  // namespace engine

@@ -13,6 +13,7 @@
 // isVisible() answers whether some enabled camera saw the renderer in the last rendered frame
 // (frustum and culling mask); IsVisibleFrom() asks a given camera now.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,18 @@ private:
     bool visible_ = false;
 };
 
-/// The world-space box around `local` moved by `m` (exact for the box's corners).
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& m);
+/// The world-space box around `local` moved by `m` (exact for the box's corners). Inline: skinned
+/// renderers call it for every bone every frame.
+inline Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    // Arvo: the new extents are |M| (the upper 3x3 with absolute values) applied to the old ones.
+    Bounds out;
+    out.center = m.MultiplyPoint3x4(local.center);
+    const Vector3& e = local.extents;
+    out.extents =
+        Vector3(std::fabs(m.m[0]) * e.x + std::fabs(m.m[4]) * e.y + std::fabs(m.m[8]) * e.z,
+                std::fabs(m.m[1]) * e.x + std::fabs(m.m[5]) * e.y + std::fabs(m.m[9]) * e.z,
+                std::fabs(m.m[2]) * e.x + std::fabs(m.m[6]) * e.y + std::fabs(m.m[10]) * e.z);
+    return out;
+}
 
 }  // namespace engine

@@ -18,7 +18,8 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
             out[i] = self;
             continue;
         }
-        out[i] = bone->localToWorldMatrix() * mesh->bindposes()[i];
+        // Bind poses are inverses of rest placements: affine, like the bones' own matrices.
+        out[i] = Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
     }
 }
 

@@ -146,6 +146,7 @@ void UiSystem::RememberState() {
 
 void UiSystem::Refresh() {
     if (!NeedsRefresh()) return;
+    ++refreshes_;
     for (auto& d : canvases_) d->seen = false;
     for (Canvas* canvas : Canvas::allCanvases()) {
         if (!canvas->isRootCanvas()) continue;

@@ -78,6 +78,8 @@ public:
     void Draw(RenderDevice& device, bool clear);
 
     const Stats& stats() const { return stats_; }
+    /// Refreshes that did the work so far (a still UI adds none).
+    std::uint64_t refreshes() const { return refreshes_; }
     /// The material graphics draw with when they have none: the "UI" shader over `texture`.
     Material* DefaultMaterial(Texture2D* texture);
 
@@ -146,6 +148,7 @@ private:
     Stats stats_;
     // What the last refresh saw (see Refresh).
     bool refreshed_ = false;
+    std::uint64_t refreshes_ = 0;
     std::uint64_t epoch_ = 0;
     std::uint64_t graphicChanges_ = 0;
     std::uint64_t atlasGrowths_ = 0;

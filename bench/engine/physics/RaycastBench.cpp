@@ -203,43 +203,46 @@ void BM_OverlapSphere12(benchmark::State& state) {
 BENCHMARK(BM_OverlapSphere12)->Unit(benchmark::kMicrosecond);
 
 // A frame of simulation in steady state: 20 crates resting on a floor, a kinematic body walking
-// through a trigger volume. Reports allocations per frame (the loop must not allocate).
-void BM_StepFrame(benchmark::State& state) {
-    Level& level = TheLevel();  // reuse its engine; the level's boxes are static scenery
-    (void)level;
-    engine::GameObject* floor = engine::GameObject::Create("Floor");
-    floor->transform()->SetPosition({0, -50.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
-    for (int i = 0; i < 20; ++i) {
-        engine::GameObject* crate = engine::GameObject::Create("Crate");
-        crate->transform()->SetPosition(
-            {float(i % 5) * 2 - 4, -49.5f + float(i / 5) * 0.01f, float(i / 5) * 2});
-        crate->AddComponent<engine::BoxCollider>();
-        crate->AddComponent<engine::Rigidbody>()->WakeUp();
-    }
-    engine::GameObject* volume = engine::GameObject::Create("Volume");
-    volume->transform()->SetPosition({0, -49, -6});
-    auto* trigger = volume->AddComponent<engine::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {2, 2, 2};
-    engine::GameObject* walker = engine::GameObject::Create("Walker");
-    walker->AddComponent<engine::BoxCollider>();
-    walker->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    engine::Engine& engine = engine::Engine::Current();
+// through a trigger volume. The scene is built once, into the shared engine, however often the
+// benchmark runs (each run used to add another floor and 20 more crates, so its figure grew with
+// every repetition). Reports allocations per frame (the loop must not allocate).
+struct CrateScene {
+    engine::GameObject* walker = nullptr;
     int frame = 0;
-    auto place = [&] {
+
+    CrateScene() {
+        TheLevel();  // its engine; the level's boxes are static scenery
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform()->SetPosition({0, -50.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+        for (int i = 0; i < 20; ++i) {
+            engine::GameObject* crate = engine::GameObject::Create("Crate");
+            crate->transform()->SetPosition(
+                {float(i % 5) * 2 - 4, -49.5f + float(i / 5) * 0.01f, float(i / 5) * 2});
+            crate->AddComponent<engine::BoxCollider>();
+            crate->AddComponent<engine::Rigidbody>()->WakeUp();
+        }
+        engine::GameObject* volume = engine::GameObject::Create("Volume");
+        volume->transform()->SetPosition({0, -49, -6});
+        auto* trigger = volume->AddComponent<engine::BoxCollider>();
+        trigger->isTrigger = true;
+        trigger->size = {2, 2, 2};
+        walker = engine::GameObject::Create("Walker");
+        walker->AddComponent<engine::BoxCollider>();
+        walker->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        for (int i = 0; i < 300; ++i) Step();  // the crates settle
+    }
+    void Step() {
         walker->transform()->SetPosition({float(frame % 120) * 0.1f - 6, -49, -6});
         ++frame;
-    };
-    for (int i = 0; i < 300; ++i) {
-        place();
-        engine.Tick();
+        engine::Engine::Current().Tick();
     }
+};
+
+void BM_StepFrame(benchmark::State& state) {
+    static CrateScene scene;
     bench::AllocationCounter allocations;
-    for (auto _ : state) {
-        place();
-        engine.Tick();
-    }
+    for (auto _ : state) scene.Step();
     state.counters["allocs/frame"] = double(allocations.count()) / double(state.iterations());
 }
 BENCHMARK(BM_StepFrame)->Unit(benchmark::kMicrosecond);

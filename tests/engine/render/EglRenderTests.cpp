@@ -194,3 +194,34 @@ TEST_F(EglRender, FloatArrayFeedsAVec4ArrayFourValuesToAVector) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixel x = 32 + 16 * world x on the z = 0 plane (see the fixture's camera).
+TEST_F(EglRender, BatchedAndMergedDrawsGiveTheColoursOfSeparateOnes) {
+    // Two quads sharing one material (one batched draw), and one mesh of two sub-meshes in two
+    // colours (one merged draw), all unlit so each pixel is its material's colour.
+    auto* red = engine_.Keep(Colored("Unlit", Color(1, 0, 0, 1)));
+    auto* green = engine_.Keep(Colored("Unlit", Color(0, 1, 0, 1)));
+    engine_.Object("Left", Quad(0.25f, 0.25f), red, Vector3(-1.5f, 1, 0));
+    engine_.Object("Right", Quad(0.25f, 0.25f), red, Vector3(1.5f, 1, 0));
+    auto halves = Quad(1, 0.5f);
+    halves->SetSubMeshCount(2);
+    const std::uint32_t lower[3] = {0, 1, 2}, upper[3] = {0, 2, 3};
+    halves->SetTriangles(lower, 0);
+    halves->SetTriangles(upper, 1);
+    engine::MeshRenderer* two = engine_.Object("Two", std::move(halves), red, Vector3(0, -1, 0));
+    two->SetSharedMaterials({red, green});
+
+    const engine::PixelImage image = Frame();
+    EXPECT_EQ(system_->stats().drawCalls, 2);
+    EXPECT_EQ(system_->stats().batchedRenderers, 2);
+    ExpectNear(At(image, 8, 16), 255, 0, 0, "left quad of the batch");
+    ExpectNear(At(image, 56, 16), 255, 0, 0, "right quad of the batch");
+    ExpectNear(At(image, 32, 16), 0, 0, 255, "between them");
+    // The quad's diagonal runs from its lower left to its upper right corner.
+    ExpectNear(At(image, 20, 52), 255, 0, 0, "the first sub-mesh");
+    ExpectNear(At(image, 44, 44), 0, 255, 0, "the second sub-mesh");
+}
+
+}  // namespace

@@ -235,3 +235,37 @@ TEST(Widgets, LogViewerListsLogLinesAndShowsOrHidesItsWindow) {
 }
 
 }  // namespace
+
+TEST(Refresh, AStillUiIsRefreshedOnlyWhenSomethingItDrawsFromChanges) {
+    ui_test::UiEngine ui;
+    engine::Image* panel =
+        DefaultControls::CreateImage("Panel", ui.root(), Color::red(), {100, 100}, {0, 0});
+    engine::Text* label = DefaultControls::CreateText("Label", ui.root(), "a", 30, {100, 40});
+    ui->Tick();
+    engine::UiSystem& system = *engine::UiSystem::Find();
+    auto refreshesOver = [&](auto&& change) {
+        const std::uint64_t before = system.refreshes();
+        change();
+        ui->Tick();
+        ui->Tick();
+        return system.refreshes() - before;
+    };
+    EXPECT_EQ(refreshesOver([] {}), 0u) << "nothing changed";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a colour", [&] { panel->SetColor(Color::blue()); }},
+        {"a text", [&] { label->SetText("b"); }},
+        {"a placement", [&] { panel->transform()->SetLocalPosition({5, 0, 0}); }},
+        {"a size", [&] { panel->rectTransform()->SetSizeDelta({120, 100}); }},
+        {"an object hidden", [&] { label->gameObject()->SetActive(false); }},
+        {"a graphic disabled", [&] { panel->SetEnabled(false); }},
+        {"the screen", [] { engine::Screen::SetSize(720, 1280); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GE(refreshesOver(c.change), 1u) << c.what;
+        EXPECT_EQ(refreshesOver([] {}), 0u) << "still again after " << c.what;
+    }
+}

@@ -1,0 +1,75 @@
+// Change tracking that per-frame systems rely on instead of walking or searching every frame:
+// subtrees marked changed since an epoch, and the version of an object's component list.
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/CoreFixtures.h"
+
+using namespace core_test;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+class ChangeTracking : public ::testing::Test, public EngineFixture {
+protected:
+    void SetUp() override {
+        Start();
+        root_ = GameObject::Create("Root");
+        child_ = GameObject::Create("Child");
+        leaf_ = GameObject::Create("Leaf");
+        other_ = GameObject::Create("Other");
+        child_->transform()->SetParent(root_->transform());
+        leaf_->transform()->SetParent(child_->transform());
+    }
+    GameObject *root_, *child_, *leaf_, *other_;
+};
+
+TEST_F(ChangeTracking, EveryKindOfChangeMarksItsAncestorsOnly) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& leaf);
+    };
+    const Case cases[] = {
+        {"placement", [](GameObject& g) { g.transform()->SetLocalPosition(Vector3(1, 2, 3)); }},
+        {"rotation", [](GameObject& g) { g.transform()->SetLocalEulerAngles(Vector3(0, 30, 0)); }},
+        {"active state", [](GameObject& g) { g.SetActive(false); }},
+        {"a component added", [](GameObject& g) { g.AddComponent<Probe>(); }},
+        {"sibling order", [](GameObject& g) { g.transform()->SetAsFirstSibling(); }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t epoch = Transform::AdvanceChangeEpoch();
+        EXPECT_FALSE(root_->transform()->SubtreeChangedSince(epoch)) << c.what;
+        c.change(*leaf_);
+        EXPECT_TRUE(root_->transform()->SubtreeChangedSince(epoch)) << c.what;
+        EXPECT_TRUE(child_->transform()->SubtreeChangedSince(epoch)) << c.what;
+        EXPECT_FALSE(other_->transform()->SubtreeChangedSince(epoch)) << c.what;
+    }
+    // A component's enabled flag.
+    auto* probe = leaf_->AddComponent<Probe>();
+    const std::uint64_t epoch = Transform::AdvanceChangeEpoch();
+    probe->SetEnabled(false);
+    EXPECT_TRUE(root_->transform()->SubtreeChangedSince(epoch));
+}
+
+TEST_F(ChangeTracking, MovingASubtreeMarksBothItsOldAndItsNewAncestors) {
+    std::uint64_t epoch = Transform::AdvanceChangeEpoch();
+    leaf_->transform()->SetLocalPosition(Vector3(1, 0, 0));  // marked in this epoch already
+    child_->transform()->SetParent(other_->transform());
+    EXPECT_TRUE(root_->transform()->SubtreeChangedSince(epoch));
+    EXPECT_TRUE(other_->transform()->SubtreeChangedSince(epoch));
+
+    // Later changes in the moved subtree reach its new root, not the old one.
+    epoch = Transform::AdvanceChangeEpoch();
+    leaf_->transform()->SetLocalPosition(Vector3(2, 0, 0));
+    EXPECT_TRUE(other_->transform()->SubtreeChangedSince(epoch));
+    EXPECT_FALSE(root_->transform()->SubtreeChangedSince(epoch));
+}
+
+TEST_F(ChangeTracking, TheComponentListVersionMovesWithAddsAndRemovals) {
+    const std::uint64_t before = leaf_->componentsVersion();
+    auto* probe = leaf_->AddComponent<Probe>();
+    const std::uint64_t added = leaf_->componentsVersion();
+    EXPECT_NE(added, before);
+    engine::DestroyImmediate(probe);
+    EXPECT_NE(leaf_->componentsVersion(), added);
+}

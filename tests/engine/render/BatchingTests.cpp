@@ -1,0 +1,239 @@
+// Batching on the null back end: meshes sharing a material drawn as one world-space mesh,
+// sub-meshes whose materials differ only in colour merged into one draw, blob shadows in one.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/ObjectLifetime.h"
+#include "engine/render/Light.h"
+#include "engine/render/MergedMaterials.h"
+#include "engine/render/NullDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/render/RenderFixtures.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+using render_test::Colored;
+using render_test::Cube;
+using render_test::Quad;
+
+class Batching : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto device = std::make_unique<engine::NullDevice>(100, 100);
+        device_ = device.get();
+        system_ = &engine_->AddSystem<engine::RenderSystem>(std::move(device));
+        camera_ = engine_.MainCamera();
+        camera_->fieldOfView = 60;
+    }
+    const engine::NullDevice::Record* DrawOf(const engine::Material* m) const {
+        for (const auto& d : device_->draws())
+            if (d.material == m) return &d;
+        return nullptr;
+    }
+
+    render_test::RenderEngine engine_;
+    engine::NullDevice* device_ = nullptr;
+    engine::RenderSystem* system_ = nullptr;
+    engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(Batching, MeshesSharingAMaterialAreOneDrawOfWhatIsSeen) {
+    auto* grey = engine_.Keep(Colored("Standard", Color(0.5f, 0.5f, 0.5f, 1)));
+    auto* red = engine_.Keep(Colored("Standard", Color(1, 0, 0, 1)));
+    engine_.Object("Far", Cube(), grey, Vector3(1, 0, 9));
+    engine_.Object("Near", Cube(), grey, Vector3(-1, 0, 4));
+    engine_.Object("Behind", Cube(), grey, Vector3(0, 0, -5));
+    engine_.Object("Alone", Cube(), red, Vector3(0, 1, 6));
+    engine_->Tick();
+
+    ASSERT_EQ(device_->draws().size(), 2u);
+    const auto* batch = DrawOf(grey);
+    ASSERT_NE(batch, nullptr);
+    // Only the seen members, near to far, in world space (the draw's own placement is none).
+    ASSERT_EQ(batch->memberCount, 2);
+    EXPECT_EQ(device_->MembersOf(*batch)[0]->objectName(), "Near");
+    EXPECT_EQ(device_->MembersOf(*batch)[1]->objectName(), "Far");
+    EXPECT_TRUE(batch->model.GetPosition() == Vector3::zero());
+    EXPECT_TRUE(batch->mesh->bounds().center == Vector3(0, 0, 6.5f));
+    EXPECT_EQ(batch->mesh->vertices().size(), 2 * Cube()->vertices().size());
+    EXPECT_EQ(DrawOf(red)->memberCount, 0);  // a single renderer is drawn as itself
+    EXPECT_EQ(system_->stats().batches, 1);
+    EXPECT_EQ(system_->stats().batchedRenderers, 2);
+}
+
+TEST_F(Batching, ABatchIsRebuiltOnlyWhenAMemberChanges) {
+    auto* grey = engine_.Keep(Colored("Standard", Color::white()));
+    engine::MeshRenderer* a = engine_.Object("A", Cube(), grey, Vector3(-1, 0, 5));
+    engine_.Object("B", Cube(), grey, Vector3(1, 0, 5));
+    engine_->Tick();
+    const engine::Mesh* mesh = DrawOf(grey)->mesh;
+    const std::uint64_t built = mesh->version();
+    engine_->Tick();
+    EXPECT_EQ(DrawOf(grey)->mesh, mesh);
+    EXPECT_EQ(mesh->version(), built) << "nothing moved: nothing rebuilt";
+
+    a->transform()->SetPosition(Vector3(-1, 2, 5));
+    engine_->Tick();
+    EXPECT_NE(mesh->version(), built);
+    EXPECT_NEAR(mesh->bounds().max().y, 2.5f, 1e-5f);
+
+    // A member's own mesh changing (a cone rewritten in place) shows in the batch too.
+    const std::uint64_t moved = mesh->version();
+    auto* filter = a->gameObject()->GetComponent<engine::MeshFilter>();
+    std::vector<Vector3> v(filter->mesh()->vertices());
+    for (Vector3& p : v) p = p * 2.0f;
+    filter->mesh()->SetVertices(v);
+    engine_->Tick();
+    EXPECT_NE(mesh->version(), moved);
+    EXPECT_NEAR(mesh->bounds().max().y, 3.0f, 1e-5f);
+}
+
+TEST_F(Batching, ARendererFindsAMeshFilterAddedOrRemovedLater) {
+    auto* grey = engine_.Keep(Colored("Standard", Color::white()));
+    engine::GameObject* go = engine::GameObject::Create("Late");
+    go->transform()->SetPosition(Vector3(0, 0, 5));
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(grey);
+    engine_->Tick();
+    EXPECT_EQ(r->drawnMesh(), nullptr);
+    EXPECT_TRUE(device_->draws().empty());
+    auto mesh = Cube();
+    go->AddComponent<engine::MeshFilter>()->SetMesh(mesh.get());
+    engine_->Tick();
+    EXPECT_EQ(r->drawnMesh(), mesh.get());
+    EXPECT_EQ(device_->draws().size(), 1u);
+    engine::DestroyImmediate(go->GetComponent<engine::MeshFilter>());
+    EXPECT_EQ(r->drawnMesh(), nullptr);
+}
+
+TEST_F(Batching, BatchedNormalsFollowNonUniformScale) {
+    auto* grey = engine_.Keep(Colored("Standard", Color::white()));
+    // A quad tilted 45 degrees about x, then squashed along y: its normal is not the rotated one.
+    auto mesh = Quad(0.5f, 0.5f);
+    std::vector<Vector3> n(4, Vector3(0, 0.70710678f, -0.70710678f));
+    mesh->SetNormals(n);
+    engine::MeshRenderer* tilted =
+        engine_.Object("Tilted", std::move(mesh), grey, Vector3(0, 0, 5));
+    tilted->transform()->SetLocalScale(Vector3(1, 0.5f, 1));
+    engine_.Object("Other", Cube(), grey, Vector3(0, 1, 5));
+    engine_->Tick();
+    const auto* batch = DrawOf(grey);
+    ASSERT_EQ(batch->memberCount, 2);
+    // The inverse transpose of diag(1, 0.5, 1) doubles y: (0, 1.414, -0.707), pointing more up.
+    const Vector3 normal = batch->mesh->normals()[0].normalized();
+    EXPECT_NEAR(normal.y, 0.894f, 1e-3f);
+    EXPECT_NEAR(normal.z, -0.447f, 1e-3f);
+}
+
+// Two sub-meshes sharing vertices 0 and 2.
+std::unique_ptr<engine::Mesh> TwoPartMesh() {
+    auto m = std::make_unique<engine::Mesh>();
+    const Vector3 v[5] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    const Color c[5] = {Color::white(), Color::white(), Color::white(), Color::white(),
+                        Color(0.5f, 0.5f, 0.5f, 1)};
+    m->SetVertices(v);
+    m->SetColors(c);
+    m->SetSubMeshCount(2);
+    const std::uint32_t body[3] = {0, 1, 2};
+    const std::uint32_t visor[6] = {0, 2, 3, 0, 3, 4};
+    m->SetTriangles(body, 0);
+    m->SetTriangles(visor, 1);
+    return m;
+}
+
+TEST_F(Batching, SubMeshesThatDifferOnlyInColourAreOneDraw) {
+    auto* body = engine_.Keep(Colored("Standard", Color(0, 0, 1, 1)));
+    auto* visor = engine_.Keep(Colored("Standard", Color(0.6f, 0.8f, 1, 1)));
+    visor->SetFloat("_Glossiness", 0.8f);  // the Standard shader does not read it
+    engine::MeshRenderer* r = engine_.Object("Crew", TwoPartMesh(), body, Vector3(0, 0, 5));
+    r->SetSharedMaterials({body, visor});
+    engine_->Tick();
+
+    ASSERT_EQ(device_->draws().size(), 1u);
+    const auto& d = device_->draws()[0];
+    EXPECT_TRUE(d.material->color() == Color::white());
+    const engine::Mesh& merged = *d.mesh;
+    ASSERT_EQ(merged.subMeshCount(), 1);
+    ASSERT_EQ(merged.GetTriangles(0).size(), 9u);
+    // The shared vertices (0 and 2) stay the body's; the visor gets copies in its colour.
+    ASSERT_EQ(merged.vertices().size(), 7u);
+    EXPECT_TRUE(merged.colors()[0] == Color(0, 0, 1, 1));
+    EXPECT_EQ(merged.GetTriangles(0)[3], 5u);
+    EXPECT_EQ(merged.GetTriangles(0)[4], 6u);
+    EXPECT_TRUE(merged.vertices()[6] == Vector3(1, 1, 0));
+    EXPECT_TRUE(merged.colors()[5] == Color(0.6f, 0.8f, 1, 1));
+    EXPECT_TRUE(merged.colors()[4] == Color(0.3f, 0.4f, 0.5f, 1));  // vertex colour times _Color
+
+    // A colour change is picked up; a property the shader reads that differs splits the draw.
+    visor->SetColor("_Color", Color(1, 0, 0, 1));
+    engine_->Tick();
+    EXPECT_TRUE(device_->draws()[0].mesh->colors()[5] == Color(1, 0, 0, 1));
+    engine::Texture2D texture(2, 2);
+    visor->SetTexture("_MainTex", &texture);
+    engine_->Tick();
+    EXPECT_EQ(device_->draws().size(), 2u);
+}
+
+TEST_F(Batching, MaterialsThatCannotMergeAreNamed) {
+    auto opaque = Colored("Standard", Color::white());
+    auto glass = Colored("Standard", Color(1, 1, 1, 0.5f));
+    auto unlit = Colored("Unlit", Color::white());
+    auto particle = Colored("Particle", Color::white());
+    auto culledFront = Colored("Standard", Color::white());
+    culledFront->cull = engine::CullMode::Front;
+    struct Case {
+        const char* what;
+        const engine::Material* a;
+        const engine::Material* b;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"same shader, colours apart", opaque.get(), glass.get(), false},  // one is transparent
+        {"another shader", opaque.get(), unlit.get(), false},
+        {"shader without the pragma", particle.get(), particle.get(), false},
+        {"other culling", opaque.get(), culledFront.get(), false},
+        {"a missing slot", opaque.get(), nullptr, false},
+        {"the same material twice", opaque.get(), opaque.get(), true},
+    };
+    for (const Case& c : cases) {
+        const engine::Material* slots[2] = {c.a, c.b};
+        EXPECT_EQ(engine::MergedMaterials::CanMerge(slots), c.merges) << c.what;
+    }
+}
+
+TEST_F(Batching, EveryBlobShadowIsInOneDrawOnItsOwnSurface) {
+    auto* grey = engine_.Keep(Colored("Standard", Color::white()));
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), grey, Vector3(0, -2, 8));
+    floor->transform()->SetLocalScale(Vector3(20, 1, 20));  // top at y = -1.5
+    floor->castShadows = false;
+    engine::MeshRenderer* table = engine_.Object("Table", Cube(), grey, Vector3(2, -1, 8));
+    table->transform()->SetLocalScale(Vector3(2, 1, 2));  // top at y = -0.5
+    table->castShadows = false;
+    engine_.Object("On the table", Cube(), grey, Vector3(2, 0, 8));
+    for (int i = 0; i < 6; ++i)
+        engine_.Object("On the floor", Cube(), grey, Vector3(-3.0f + float(i) * 0.5f, -1, 6));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine_->Tick();
+
+    EXPECT_EQ(system_->stats().shadows, 7);
+    const engine::NullDevice::Record* blobs = nullptr;
+    int unowned = 0;
+    for (const auto& d : device_->draws())
+        if (!d.renderer) blobs = &d, ++unowned;
+    ASSERT_EQ(unowned, 1);
+    ASSERT_EQ(blobs->mesh->vertices().size(), 7u * 4);
+    int onTable = 0, onFloor = 0;
+    for (const Vector3& v : blobs->mesh->vertices()) {
+        onTable += std::fabs(v.y - -0.49f) < 1e-3f;
+        onFloor += std::fabs(v.y - -1.49f) < 1e-3f;
+    }
+    EXPECT_EQ(onTable, 4);
+    EXPECT_EQ(onFloor, 24);
+}
+
+}  // namespace
