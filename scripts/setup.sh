@@ -10,6 +10,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libtinygltf-dev libstb-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libkissfft-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool
 )
 
 missing=()
