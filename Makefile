@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 ARGS ?=
 
-.PHONY: setup play test bench format
+.PHONY: setup play test bench soak format
 
 setup:
 	@BUILD_DIR=$(BUILD_DIR) ./scripts/setup.sh
@@ -15,6 +15,10 @@ test: setup
 
 bench: setup
 	@./scripts/bench.sh
+
+# Sanitized builds beside build/: ASan+UBSan for bot-played levels, TSan for the slicing kit.
+soak: setup
+	@./scripts/soak.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The soak: the bot plays many levels (200 unless SOAK_LEVELS says otherwise) in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on), and the slicing kit's tests run
+# in a build with ThreadSanitizer. Every sanitizer report is fatal and counted; the soak fails on
+# the first report, a leak, a crash or a bot that cannot finish its level.
+#
+# Too long for the test command; run it with `make soak`. The builds live in build-asan/ and
+# build-tsan/ (SOAK_ASAN_DIR, SOAK_TSAN_DIR), the logs of each run in <build>/soak/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+LEVELS="${SOAK_LEVELS:-200}"
+JOBS="${SOAK_JOBS:-$(nproc)}"
+ASAN_DIR="${SOAK_ASAN_DIR:-build-asan}"
+TSAN_DIR="${SOAK_TSAN_DIR:-build-tsan}"
+
+configure() {  # folder, sanitizers
+  if [ ! -f "$1/build.ninja" ]; then
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCREWFALL_SANITIZE="$2" \
+      -DCREWFALL_BENCH=OFF >/dev/null
+  fi
+}
+
+# Sanitizer reports go to one file per process, so that parallel runs never mix them and nothing
+# the game prints can hide one.
+reports_in() { find "$1" -name 'sanitizer.*' -size +0 2>/dev/null | wc -l; }
+
+echo "soak: building with AddressSanitizer and UndefinedBehaviorSanitizer in $ASAN_DIR"
+configure "$ASAN_DIR" "address,undefined"
+cmake --build "$ASAN_DIR" --target crewfall -j "$JOBS" >/dev/null
+logs="$ASAN_DIR/soak"
+rm -rf "$logs" && mkdir -p "$logs"
+
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:log_path=$PWD/$logs/sanitizer"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$PWD/$logs/sanitizer"
+
+echo "soak: the bot plays $LEVELS levels ($JOBS at a time)"
+play_one() {  # level; prints the bot's line, or a failure line
+  local n="$1" dir="$logs/level-$1"
+  mkdir -p "$dir"
+  if "$ASAN_DIR/crewfall" --headless --bot --level "$n" --fixed-dt --seed "$n" \
+       --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"; then
+    tail -n 1 "$dir/out.txt"
+  else
+    echo "{\"level\": $n, \"failed\": true, \"exit\": $?}"
+  fi
+}
+export -f play_one
+export ASAN_DIR logs
+seq 1 "$LEVELS" | xargs -P "$JOBS" -I{} bash -c 'play_one {}' >"$logs/results.jsonl"
+
+played=$(grep -c '"level"' "$logs/results.jsonl" || true)
+won=$(grep -c '"won": true' "$logs/results.jsonl" || true)
+failed=$(grep -c '"failed": true' "$logs/results.jsonl" || true)
+asan_reports=$(reports_in "$logs")
+leaks=$(cat "$logs"/sanitizer.* 2>/dev/null | grep -c 'ERROR: LeakSanitizer' || true)
+echo "soak: $played levels played under ASan+UBSan, $won won, $failed failed runs," \
+  "$asan_reports sanitizer reports ($leaks of them leaks)"
+
+echo "soak: building with ThreadSanitizer in $TSAN_DIR"
+configure "$TSAN_DIR" "thread"
+slicing_targets=$(cmake --build "$TSAN_DIR" --target help | sed -n 's/^\([a-z_]*slicing[a-z_]*tests\):.*/\1/p')
+tsan_reports=0
+tsan_tests=0
+if [ -z "$slicing_targets" ]; then
+  echo "soak: no slicing tests in this build yet; nothing to run under ThreadSanitizer"
+else
+  # shellcheck disable=SC2086
+  cmake --build "$TSAN_DIR" --target $slicing_targets -j "$JOBS" >/dev/null
+  tlogs="$TSAN_DIR/soak"
+  rm -rf "$tlogs" && mkdir -p "$tlogs"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$PWD/$tlogs/sanitizer"
+  for t in $slicing_targets; do
+    exe=$(find "$TSAN_DIR/tests" -type f -name "$t" -perm -u+x | head -n 1)
+    # Many repetitions: a race shows up only when the worker's timing happens to expose it.
+    "$exe" --gtest_repeat=20 --gtest_brief=1 >"$tlogs/$t.txt" 2>&1 || echo "soak: $t failed"
+    tsan_tests=$((tsan_tests + $(grep -c '^\[       OK \]\|PASSED' "$tlogs/$t.txt" || true)))
+  done
+  tsan_reports=$(reports_in "$tlogs")
+  echo "soak: slicing tests under ThreadSanitizer ($slicing_targets, 20 repetitions):" \
+    "$tsan_reports sanitizer reports"
+fi
+
+if [ "$played" -ne "$LEVELS" ] || [ "$failed" -ne 0 ] || [ "$asan_reports" -ne 0 ] ||
+   [ "$tsan_reports" -ne 0 ]; then
+  echo "soak: FAILED (logs in $logs${slicing_targets:+ and $TSAN_DIR/soak})"
+  exit 1
+fi
+echo "soak: passed"
