@@ -12,6 +12,8 @@
 #include "game/camera/CameraModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "game/player/PlayerModule.h"
+#include "game/ui/GameUiModule.h"
+#include "game/victims/VictimsModule.h"
 #include "input/VirtualInputModule.h"
 
 namespace crewfall {
@@ -31,6 +33,8 @@ void RegisterGameModules() {
     RegisterGameFlowModule();
     RegisterPlayerModule();
     RegisterCameraModule();
+    RegisterGameUiModule();
+    RegisterVictimsModule();
 }
 
 }  // namespace crewfall

@@ -18,6 +18,7 @@ using json = nlohmann::json;
 class SnapshotContext : public SerializeContext {
 public:
     SnapshotContext() : SerializeContext("(snapshot)") {}
+    bool writesShownFields() const override { return true; }
     void WriteReference(const Object* target, json& out) override {
         if (!target) {
             out = nullptr;

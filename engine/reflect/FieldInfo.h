@@ -21,6 +21,9 @@ enum class FieldFlags : unsigned {
     /// Visible to tools that list public members (the developer console).
     Public = 2,
     Static = 4,
+    /// Written into snapshots (`--snapshot`) although not serialised: run-time state that outside
+    /// tools check, but that content files never set and copies never take over.
+    Shown = 8,
     Default = Serialized | Public,
 };
 constexpr FieldFlags operator|(FieldFlags a, FieldFlags b) {
@@ -42,6 +45,7 @@ struct FieldInfo {
     bool serialized() const { return HasFlag(flags, FieldFlags::Serialized); }
     bool isPublic() const { return HasFlag(flags, FieldFlags::Public); }
     bool isStatic() const { return HasFlag(flags, FieldFlags::Static); }
+    bool shown() const { return HasFlag(flags, FieldFlags::Shown); }
 
     /// The field's value, boxed as its own C++ type.
     std::any Get(void* instance) const;

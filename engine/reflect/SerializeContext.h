@@ -27,6 +27,10 @@ public:
     /// Null JSON means no reference. The default accepts only null; anything else fails.
     virtual Object* ReadReference(const nlohmann::json& in, const TypeInfo& expected);
 
+    /// True when writing also takes the fields marked FieldFlags::Shown (snapshots do; saving and
+    /// copying do not).
+    virtual bool writesShownFields() const { return false; }
+
     /// Throws a ContentError at the current path: "expected <what>, found <describe(found)>".
     [[noreturn]] void FailExpected(std::string_view what, const nlohmann::json& found) const;
     /// Throws a ContentError at the current path with the given problem.

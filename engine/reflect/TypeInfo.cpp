@@ -114,7 +114,8 @@ void TypeInfo::WriteFields(const void* instance, nlohmann::json& out, SerializeC
         b->WriteFields(asBase, out, ctx);
     }
     for (const FieldInfo& f : fields()) {
-        if (!f.serialized() || f.isStatic()) continue;
+        if (f.isStatic()) continue;
+        if (!f.serialized() && !(f.shown() && ctx.writesShownFields())) continue;
         SerializeContext::Scope scope(ctx, f.name);
         f.type->Write(f.address(const_cast<void*>(instance)), out[f.name], ctx);
     }

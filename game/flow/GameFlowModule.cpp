@@ -3,12 +3,14 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/flow/Datakeys.h"
 #include "game/flow/EventsKeys.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 
 void RegisterGameFlowModule() {
     // Module returns the module when another game folder made it first; the types are added to it
     // either way (adding a type twice keeps its first place).
-    engine::CodeModule& m =
-        engine::TypeRegistry::Instance().Module("Crewfall", "1.0.0");
+    engine::CodeModule& m = engine::TypeRegistry::Instance().Module("Crewfall", "1.0.0");
     m.AddEnum<Datakeys>("Datakeys", {{"CurrentLevel", Datakeys::CurrentLevel},
                                      {"JoystickDualAxis", Datakeys::JoystickDualAxis},
                                      {"JoystickData", Datakeys::JoystickData},
@@ -22,4 +24,8 @@ void RegisterGameFlowModule() {
     m.AddEnum<EventsKeys>("EventsKeys", {{"OnPlayerDied", EventsKeys::OnPlayerDied},
                                          {"OnPlayerWin", EventsKeys::OnPlayerWin},
                                          {"OnLevelStart", EventsKeys::OnLevelStart}});
+    m.Add<GameManager::Self>("OrvoGames::Internal::Utilities::Singleton<GameManager>");
+    m.Add<GameManager>("GameManager");
+    m.Add<Level>("Level");
+    m.Add<LevelManager>("LevelManager");
 }

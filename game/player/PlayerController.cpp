@@ -1,15 +1,17 @@
 #include "game/player/PlayerController.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
+#include "game/ui/Pool.h"
+#include "game/victims/Victim.h"
 
 engine::Ref<PlayerController> PlayerController::Instance;
 const int PlayerController::Velocity = engine::Animator::StringToHash("Velocity");
-PlayerController::KillRoutine PlayerController::killRoutine = nullptr;
 
 namespace {
 
@@ -95,9 +97,60 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
         StopCoroutine(killCoroutine);
         killCoroutine = {};
     }
-    if (!killRoutine) return;
-    engine::Routine routine = killRoutine(*this, *victim);
-    if (routine.valid()) killCoroutine = StartCoroutine(std::move(routine));
+    Victim* target = victim->GetComponent<Victim>();
+    if (!target) {
+        engine::Log::Warning("PlayerController: '{}' is on the victims' layer but has no Victim",
+                             victim->path());
+        return;
+    }
+    killCoroutine = StartCoroutine(isZabboCharacter ? ZabboKillVictim(target) : KillVictim(target));
+}
+
+engine::Routine PlayerController::KillVictim(Victim* victim) {
+    engine::Ref<Victim> target = victim;
+    canMove = false;
+    PlayState("Stab");
+    ShowKnife(true);
+    PlayStabSound();
+    co_await engine::WaitForSeconds(kStabTime);
+    PlaceSwordSlash();
+    if (target) target->Slice();
+    if (!gameIsOver) canMove = true;
+    co_await engine::WaitForSeconds(kStabRecoverTime);
+    ShowKnife(false);
+}
+
+engine::Routine PlayerController::ZabboKillVictim(Victim* victim) {
+    engine::Ref<Victim> target = victim;
+    canMove = false;
+    ShowKnife(true);
+    for (const auto& tween : daggerAnimation)
+        if (engine::Tween* t = tween.get()) t->Restart();
+    PlaceSwordSlash();
+    PlayStabSound();
+    co_await engine::WaitForSeconds(kZabboSwingTime);
+    if (target) target->Slice();
+    if (!gameIsOver) canMove = true;
+    co_await engine::WaitForSeconds(kZabboRecoverTime);
+    ShowKnife(false);
+}
+
+void PlayerController::PlaceSwordSlash() {
+    Pool* pool = Pool::Instance.get();
+    engine::GameObject* slash = pool ? pool->GetPooledObject("SwordSlashRed") : nullptr;
+    if (!slash) return;
+    const float heading = transform()->eulerAngles().y;
+    slash->transform()->SetPosition(transform()->position() + engine::Vector3::up() * 1.5f);
+    slash->transform()->SetRotation(engine::Quaternion::Euler(-90.0f, heading - 65.0f, 0.0f));
+    slash->SetActive(true);
+}
+
+void PlayerController::PlayStabSound() {
+    if (auto* source = GetComponent<engine::AudioSource>()) source->Play();
+}
+
+void PlayerController::ShowKnife(bool shown) {
+    if (engine::GameObject* k = knife.get()) k->SetActive(shown);
 }
 
 void PlayerController::EnterVentilation() {

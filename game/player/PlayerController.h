@@ -9,6 +9,10 @@
 // (gameIsOver: never left until the scene reloads). The vents call EnterVentilation /
 // ExitVentilation; the win and lose event listeners of the scene call OnWinning / OnLosing.
 //
+// Kills: a living victim's trigger (layer 8) touching the character starts KillVictim, or
+// ZabboKillVictim for a Zabbo-style character; a new touch abandons the running kill wherever it
+// is, and losing abandons it too (a victim not yet cut stays alive and whole).
+//
 // Scene set-up: the character object is on layer 7, tagged "Player", with a trigger collider and a
 // kinematic Rigidbody (so that victims' and vents' trigger volumes report it), a NavMeshAgent and
 // an Animator (the model below it). A missing designer reference is reported once, naming the
@@ -24,6 +28,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/Ref.h"
 #include "input/JoystickData.h"
+
+class Victim;
 
 class PlayerController : public engine::Behaviour {
     ENGINE_TYPE(PlayerController, engine::Behaviour)
@@ -64,11 +70,19 @@ public:
     /// The kill routine started last.
     engine::RoutineHandle killCoroutine;
 
-    /// Builds the kill routine for a living victim whose trigger touched the player. The kill
-    /// sequences install it (they know the victims); while none is installed a touch starts
-    /// nothing.
-    using KillRoutine = engine::Routine (*)(PlayerController& player, engine::GameObject& victim);
-    static KillRoutine killRoutine;
+    /// Seconds the player stands still before the cut: normal and Zabbo style.
+    static constexpr float kStabTime = 0.3f;
+    static constexpr float kZabboSwingTime = 0.2f;
+    /// Seconds from the cut until the knife is hidden again.
+    static constexpr float kStabRecoverTime = 0.5f;
+    static constexpr float kZabboRecoverTime = 1.5f;
+
+    /// The normal kill: freeze, "Stab", knife shown; 0.3 s later the red slash and the cut (the
+    /// player walks again unless the level has ended); 0.5 s later the knife is hidden.
+    engine::Routine KillVictim(Victim* victim);
+    /// The Zabbo kill: freeze, knife shown, the dagger tweens restarted in list order and the
+    /// slash at once; 0.2 s later the cut; 1.5 s later the knife is hidden.
+    engine::Routine ZabboKillVictim(Victim* victim);
 
     /// The vent jump takes control: stop walking, agent off, "Velocity" 0, play "JumpStart".
     void EnterVentilation();
@@ -97,6 +111,11 @@ private:
     /// The animator, or null after reporting once that none is set.
     engine::Animator* AnimatorOrReport();
     engine::NavMeshAgent* AgentOrReport();
+    /// The pooled "SwordSlashRed" 1.5 above the player, turned (-90, heading - 65, 0), shown.
+    void PlaceSwordSlash();
+    void ShowKnife(bool shown);
+    /// The stab's sound: the AudioSource on the character's object, when it has one.
+    void PlayStabSound();
 
     // Which missing references have been reported (one bit per field), so that a broken scene
     // logs one clear line instead of one per frame.

@@ -1,0 +1,286 @@
+#include "game/victims/FieldOfView.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Log.h"
+#include "game/victims/Victim.h"
+
+namespace {
+
+enum Missing : unsigned { kRenderer = 1, kFilter = 2, kVictim = 4, kBodyVictim = 8 };
+
+// Squared length below which a vector counts as the zero vector (the engine's vector equality).
+constexpr float kZeroSqr = 9.99999944e-11f;
+
+bool IsZero(const engine::Vector3& v) {
+    return v.sqrMagnitude() < kZeroSqr;
+}
+
+engine::Vector3 DirFromYaw(float degrees) {
+    const float a = degrees * engine::Mathf::Deg2Rad;
+    return engine::Vector3(std::sin(a), 0.0f, std::cos(a));
+}
+
+}  // namespace
+
+void FieldOfView::Reflect(engine::TypeBuilder<FieldOfView>& t) {
+    t.Field("viewRadius", &FieldOfView::viewRadius);
+    t.Field("viewAngle", &FieldOfView::viewAngle);
+    t.Field("targetMask", &FieldOfView::targetMask);
+    t.Field("obstacleMask", &FieldOfView::obstacleMask);
+    t.Field("searchMaterial", &FieldOfView::searchMaterial);
+    t.Field("suspectfulMaterial", &FieldOfView::suspectfulMaterial);
+    t.Field("detectedMaterial", &FieldOfView::detectedMaterial);
+    t.Field("victim", &FieldOfView::victim);
+    t.Field("neckTransform", &FieldOfView::neckTransform);
+    t.Field("meshResolution", &FieldOfView::meshResolution);
+    t.Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations);
+    t.Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold);
+    t.Field("viewMeshRenderer", &FieldOfView::viewMeshRenderer);
+    t.Field("viewMeshFilter", &FieldOfView::viewMeshFilter);
+    constexpr auto kShown = engine::FieldFlags::Shown;
+    t.Field("hasBeenInit", &FieldOfView::hasBeenInit, kShown);
+    t.Field("playerIsDetected", &FieldOfView::playerIsDetected, kShown);
+    t.Field("isCurrentlySearching", &FieldOfView::isCurrentlySearching, kShown);
+    t.Field("bodiesIDAlreadyDiscovered", &FieldOfView::bodiesIDAlreadyDiscovered, kShown);
+    t.Method("Init", &FieldOfView::Init);
+    t.Method("StartSearching", &FieldOfView::StartSearching);
+    t.Method("StopSearching", &FieldOfView::StopSearching);
+    t.Method("StopBeingSuspectful", &FieldOfView::StopBeingSuspectful);
+    t.Method("DestroyView", &FieldOfView::DestroyView);
+}
+
+void FieldOfView::Awake() {
+    if (engine::MeshRenderer* r = viewMeshRenderer.get()) meshTransform = r->transform();
+}
+
+void FieldOfView::Init() {
+    if (hasBeenInit) return;
+    hasBeenInit = true;
+    if (engine::MeshFilter* filter = viewMeshFilter.get()) {
+        auto mesh = std::make_unique<engine::Mesh>();
+        mesh->SetName("View Mesh");
+        mesh->MarkDynamic();
+        viewMesh = filter->SetOwnedMesh(std::move(mesh));
+    } else if (!(reported_ & kFilter)) {
+        reported_ |= kFilter;
+        engine::Log::Error("FieldOfView on '{}': no viewMeshFilter set; the cone is not drawn",
+                           gameObject()->path());
+    }
+    ReserveBuffers();
+    StartSearching();
+}
+
+void FieldOfView::ReserveBuffers() {
+    const int steps = std::max(0, engine::Mathf::RoundToInt(viewAngle * meshResolution));
+    // Every ray adds its own point and, at an edge, up to two more.
+    const size_t points = size_t(steps + 1) * 3;
+    viewPoints_.reserve(points);
+    vertices_.reserve(points + 1);
+    triangles_.reserve(points * 3);
+}
+
+void FieldOfView::StartSearching() {
+    if (isCurrentlySearching) return;
+    if (!hasBeenInit) {
+        Init();  // starts the search itself
+        return;
+    }
+    if (engine::MeshRenderer* r = viewMeshRenderer.get()) {
+        r->gameObject()->SetActive(true);
+    } else if (!(reported_ & kRenderer)) {
+        reported_ |= kRenderer;
+        engine::Log::Error("FieldOfView on '{}': no viewMeshRenderer set; the cone is not shown",
+                           gameObject()->path());
+    }
+    isCurrentlySearching = true;
+    if (gameObject()->activeInHierarchy())
+        findTargetsCoroutine = StartCoroutine(FindTargetsWithDelay(kSearchDelay));
+}
+
+void FieldOfView::StopSearching() {
+    if (!isCurrentlySearching) return;
+    isCurrentlySearching = false;
+    if (findTargetsCoroutine) {
+        StopCoroutine(findTargetsCoroutine);
+        findTargetsCoroutine = {};
+    }
+    if (engine::MeshRenderer* r = viewMeshRenderer.get()) r->gameObject()->SetActive(false);
+}
+
+void FieldOfView::DestroyView() {
+    if (findTargetsCoroutine) {
+        StopCoroutine(findTargetsCoroutine);
+        findTargetsCoroutine = {};
+    }
+    if (engine::MeshFilter* filter = viewMeshFilter.get()) filter->gameObject()->SetActive(false);
+    SetEnabled(false);
+}
+
+void FieldOfView::StopBeingSuspectful() {
+    if (!playerIsDetected) SetLook(searchMaterial.get());
+}
+
+engine::Routine FieldOfView::FindTargetsWithDelay(float delay) {
+    while (true) {
+        co_await engine::WaitForSeconds(delay);
+        FindVisibleTargets();
+    }
+}
+
+void FieldOfView::FindVisibleTargets() {
+    std::array<engine::Collider*, kMaxTargets> found{};
+    const engine::Vector3 p = transform()->position();
+    const engine::Vector3 forward = transform()->forward();
+    const int count = engine::Physics::OverlapSphereNonAlloc(p, viewRadius, found, targetMask);
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* target = found[size_t(i)]->transform();
+        const engine::Vector3 toTarget = target->position() - p;
+        const engine::Vector3 d = toTarget.normalized();
+        if (!(engine::Vector3::Angle(forward, d) < viewAngle * 0.5f)) continue;
+        if (engine::Physics::Raycast(p, d, toTarget.magnitude(), obstacleMask)) continue;
+        const int layer = target->gameObject()->layer();
+        if (layer == Victim::kPlayerLayer)
+            DetectPlayer(target);
+        else if (layer == Victim::kDeadLayer)
+            DetectBody(target);
+    }
+}
+
+void FieldOfView::DetectPlayer(engine::Transform* playerTransform) {
+    if (playerIsDetected) return;
+    playerIsDetected = true;
+    SetLook(detectedMaterial.get());
+    if (engine::Transform* m = meshTransform.get())
+        m->SetLocalRotation(engine::Quaternion::identity());
+    if (Victim* v = victim.get()) {
+        v->DetectPlayer(playerTransform);
+    } else if (!(reported_ & kVictim)) {
+        reported_ |= kVictim;
+        engine::Log::Error("FieldOfView on '{}': no victim set; what it sees is not reported",
+                           gameObject()->path());
+    }
+}
+
+void FieldOfView::DetectBody(engine::Transform* bodyTarget) {
+    // A collider on a body's bone reports the body it belongs to.
+    const Victim* body = bodyTarget->gameObject()->GetComponentInParent<Victim>();
+    if (!body) {
+        if (!(reported_ & kBodyVictim)) {
+            reported_ |= kBodyVictim;
+            engine::Log::Warning(
+                "FieldOfView on '{}': '{}' is on the dead layer but is no victim; "
+                "it is ignored",
+                gameObject()->path(), bodyTarget->gameObject()->path());
+        }
+        return;
+    }
+    const int id = body->GetID();
+    for (int seen : bodiesIDAlreadyDiscovered)
+        if (seen == id) return;
+    bodiesIDAlreadyDiscovered.push_back(id);
+    Victim* own = victim.get();
+    engine::EventLog::Write("body_found", {{"victim", own ? own->GetID() : -1}, {"body", id}});
+    if (own) own->DetectBody(body->transform());
+    SetLook(suspectfulMaterial.get());
+}
+
+void FieldOfView::SetLook(engine::Material* material) {
+    engine::MeshRenderer* r = viewMeshRenderer.get();
+    if (r && material) r->SetSharedMaterial(material);
+}
+
+void FieldOfView::LateUpdate() {
+    if (!playerIsDetected) {
+        engine::Transform* m = meshTransform.get();
+        const engine::Transform* neck = neckTransform.get();
+        if (m && neck) {
+            const engine::Vector3 e = m->eulerAngles();
+            m->SetEulerAngles(engine::Vector3(e.x, neck->eulerAngles().y, e.z));
+        }
+    }
+    if (isCurrentlySearching) DrawFieldOfView();
+}
+
+ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+    const engine::Vector3 dir = DirFromYaw(globalAngle);
+    const engine::Vector3 origin = transform()->position();
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(origin, dir, hit, viewRadius, obstacleMask))
+        return {true, hit.point, hit.distance, globalAngle};
+    return {false, origin + dir * viewRadius, viewRadius, globalAngle};
+}
+
+EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast,
+                               const ViewCastInfo& maxViewCast) const {
+    float minAngle = minViewCast.angle, maxAngle = maxViewCast.angle;
+    engine::Vector3 minPoint = engine::Vector3::zero(), maxPoint = engine::Vector3::zero();
+    for (int i = 0; i < edgeResolveIterations; ++i) {
+        const float angle = (minAngle + maxAngle) * 0.5f;
+        const ViewCastInfo c = ViewCast(angle);
+        // Against the ray passed in, not the moving bound: the side the bisection keeps is the
+        // one that looks like where it started.
+        const bool exceeded = std::fabs(minViewCast.dst - c.dst) > edgeDstThreshold;
+        if (c.hit == minViewCast.hit && !exceeded) {
+            minAngle = angle;
+            minPoint = c.point;
+        } else {
+            maxAngle = angle;
+            maxPoint = c.point;
+        }
+    }
+    return {minPoint, maxPoint};
+}
+
+void FieldOfView::DrawFieldOfView() {
+    engine::Mesh* mesh = viewMesh.get();
+    const int stepCount = engine::Mathf::RoundToInt(viewAngle * meshResolution);
+    viewPoints_.clear();
+    if (stepCount < 1) {
+        // No ray to cast (no angle or no resolution): an empty cone rather than a division by 0.
+        if (mesh) mesh->Clear();
+        return;
+    }
+    if (viewPoints_.capacity() < size_t(stepCount + 1) * 3) ReserveBuffers();
+    const float stepAngleSize = viewAngle / float(stepCount);
+    const float firstAngle = transform()->eulerAngles().y + viewAngle * -0.5f;
+    ViewCastInfo old;
+    for (int i = 0; i <= stepCount; ++i) {
+        const ViewCastInfo cast = ViewCast(stepAngleSize * float(i) + firstAngle);
+        if (i > 0) {
+            const bool edgeDstExceeded = std::fabs(old.dst - cast.dst) > edgeDstThreshold;
+            if (old.hit != cast.hit || (old.hit && cast.hit && edgeDstExceeded)) {
+                const EdgeInfo edge = FindEdge(old, cast);
+                if (!IsZero(edge.pointA)) viewPoints_.push_back(edge.pointA);
+                if (!IsZero(edge.pointB)) viewPoints_.push_back(edge.pointB);
+            }
+        }
+        viewPoints_.push_back(cast.point);
+        old = cast;
+    }
+    if (!mesh) return;
+    const engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+    const size_t n = viewPoints_.size();
+    vertices_.clear();
+    vertices_.push_back(engine::Vector3::zero());
+    for (const engine::Vector3& p : viewPoints_) vertices_.push_back(toLocal.MultiplyPoint3x4(p));
+    triangles_.clear();
+    for (size_t j = 0; j + 2 <= n; ++j) {
+        triangles_.push_back(0);
+        triangles_.push_back(std::uint32_t(j + 1));
+        triangles_.push_back(std::uint32_t(j + 2));
+    }
+    mesh->Clear();
+    mesh->SetVertices(vertices_);
+    mesh->SetTriangles(triangles_);
+    mesh->RecalculateNormals();
+}
