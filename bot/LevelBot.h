@@ -1,0 +1,92 @@
+#pragma once
+// LevelBot: plays the level in the loaded scene through the on-screen joystick, as a player would,
+// and tells how it ended. It is an engine system that acts at the start of each frame, before the
+// frame's input is taken up, so the touches it queues are read in the same frame.
+//
+// Two players:
+//   - Planner: reads the level (its navigation mesh, the vents, each victim's cone, turn and
+//     route), marks the floor each victim sees now or will see shortly, and walks a path on the
+//     mesh to the victim it can reach most cheaply without crossing any of that floor, coming at
+//     it from outside its cone. When no victim can be reached so, it waits where it is unseen (or
+//     steps out of sight) until an opening comes. Paths may go through vents.
+//   - Naive: walks straight at the nearest living victim — the measure of a level that is too
+//     easy.
+//
+// The outcome: won (every victim dead), lost (a victim saw the player) or neither within
+// kTimeLimit seconds of play; the seconds from the level's start, the kills and the vent passages.
+//
+//     engine.AddSystem<crewfall::bot::LevelBot>(crewfall::bot::LevelBot::Kind::Planner);
+//     while (!bot.outcome().finished) engine.Tick();
+
+#include <vector>
+
+#include "bot/JoystickHand.h"
+#include "bot/SightMap.h"
+#include "bot/WalkGrid.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/Ref.h"
+
+class PlayerController;
+class Victim;
+
+namespace crewfall::bot {
+
+struct BotOutcome {
+    bool finished = false;
+    bool won = false;
+    double seconds = 0;
+    int kills = 0;
+    int vents = 0;
+};
+
+class LevelBot : public engine::EngineSystem {
+public:
+    enum class Kind { Planner, Naive };
+    /// Seconds of play after which a level neither won nor lost counts as not won.
+    static constexpr double kTimeLimit = 240.0;
+
+    explicit LevelBot(Kind kind);
+    ~LevelBot() override;
+
+    /// Before the input system: what is queued now is taken up this frame.
+    int order() const override { return -2000; }
+    void BeforeUpdate() override;
+
+    const BotOutcome& outcome() const { return outcome_; }
+    Kind kind() const { return kind_; }
+
+private:
+    struct Target {
+        engine::Ref<Victim> victim;
+        float lastYaw = 0;
+        float turnSign = 1;  // which way a turning victim turned last
+        bool seenYaw = false;
+    };
+
+    bool Begin();
+    void Observe();
+    engine::Vector2 NaiveStick();
+    engine::Vector2 PlannerStick();
+    void Replan();
+    void AddWatchers(Target& t);
+    engine::Vector3 PlayerPosition() const;
+
+    Kind kind_;
+    BotOutcome outcome_;
+    bool begun_ = false;
+    double startTime_ = 0;
+    bool inVent_ = false;
+    engine::Ref<PlayerController> player_;
+    std::vector<Target> targets_;
+    JoystickHand hand_;
+    WalkGrid grid_;
+    SightMap sight_;
+    std::vector<int> path_;
+    std::vector<int> scratch_;
+    int framesToReplan_ = 0;
+    int target_ = -1;
+};
+
+}  // namespace crewfall::bot
