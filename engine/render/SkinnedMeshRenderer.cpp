@@ -84,6 +84,12 @@ Bounds SkinnedMeshRenderer::bounds() const {
     return BoundsFor(skin);
 }
 
+Mesh* SkinnedMeshRenderer::SetOwnedMesh(std::unique_ptr<Mesh> m) {
+    owned_ = std::move(m);
+    sharedMesh = owned_.get();
+    return owned_.get();
+}
+
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
     t.Field("bones", &SkinnedMeshRenderer::bones);

@@ -6,6 +6,7 @@
 // Vertices weighted to a missing bone (a null entry, or an index past `bones`) follow the
 // renderer's own transform, as do vertices with no weights at all.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -23,6 +24,11 @@ public:
     /// The skeleton's root (informational for tools and the slicing kit; skinning uses `bones`).
     Ref<Transform> rootBone;
 
+    /// The renderer keeps `m` alive for its own lifetime and draws it (meshes built at run time,
+    /// such as the halves of a cut). A copy of the renderer refers to the same mesh without owning
+    /// it, so give a copy its own mesh when the original may go first.
+    Mesh* SetOwnedMesh(std::unique_ptr<Mesh> m);
+
     const Mesh* drawnMesh() const override { return sharedMesh.get(); }
     /// The boxes of each bone's vertices (in mesh space) moved by that bone's skin matrix, joined:
     /// conservative, since a blended vertex lies between the places its bones would put it.
@@ -38,6 +44,8 @@ public:
 
 private:
     void RefreshBoneBounds() const;
+
+    std::unique_ptr<Mesh> owned_;
 
     // Per bone, the mesh-space box of the vertices it moves; the last entry holds the unweighted
     // ones. Rebuilt when the mesh or its version changes.

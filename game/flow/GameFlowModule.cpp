@@ -24,7 +24,8 @@ void RegisterGameFlowModule() {
     m.AddEnum<EventsKeys>("EventsKeys", {{"OnPlayerDied", EventsKeys::OnPlayerDied},
                                          {"OnPlayerWin", EventsKeys::OnPlayerWin},
                                          {"OnLevelStart", EventsKeys::OnLevelStart}});
-    m.Add<GameManager::Self>("OrvoGames::Internal::Utilities::Singleton<GameManager>");
+    m.Add<OrvoGames::Internal::Utilities::Singleton<GameManager>>(
+        "OrvoGames::Internal::Utilities::Singleton<GameManager>");
     m.Add<GameManager>("GameManager");
     m.Add<Level>("Level");
     m.Add<LevelManager>("LevelManager");

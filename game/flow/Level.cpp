@@ -11,6 +11,7 @@ void Level::Reflect(engine::TypeBuilder<Level>& t) {
     t.Field("coinRewards", &Level::coinRewards);
     t.Field("navMeshSurface", &Level::navMeshSurface);
     t.Field("spawnPoints", &Level::spawnPoints);
+    t.Field("isZabboLevel", &Level::isZabboLevel);
     t.Field("tasks", &Level::tasks, engine::FieldFlags::Public);
     t.Method("Init", &Level::Init);
 }

@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::NavMeshSurface> navMeshSurface;
     /// Spawn point i receives character i.
     std::vector<engine::Ref<engine::Transform>> spawnPoints;
+    /// The level is played in the Zabbo style: the level manager places its Zabbo characters.
+    bool isZabboLevel = false;
 
     // -- Run time (not serialised) --
     /// The level's task stations, in hierarchy order, filled by Init.

@@ -69,8 +69,11 @@ void LevelManager::SetSpecificLevel() {
 }
 
 void LevelManager::PrepareLevel() {
-    const auto& characters = isUsingZabboCharacters ? zabboCharacters : normalCharacters;
     Level* playing = level.get();
+    // The style is the scene's choice, or the level's own (levels are content, and some are made
+    // for the Zabbo characters).
+    const bool zabbo = isUsingZabboCharacters || (playing && playing->isZabboLevel);
+    const auto& characters = zabbo ? zabboCharacters : normalCharacters;
     for (size_t i = 0; i < characters.size(); ++i) {
         engine::GameObject* entry = characters[i].get();
         if (!entry) continue;

@@ -12,6 +12,8 @@
 // States: created → searching (Init / StartSearching: cone shown, first search 0.2 s later) ⇄
 // paused (StopSearching: cone hidden, no search) → destroyed (DestroyView: for good).
 //
+// Events log: "body_found" {victim, body} (once per body for this field of view).
+//
 // Cost: the cone's mesh keeps its storage and the view points live in a buffer reserved once, so
 // drawing allocates nothing per frame; the rays use the engine's own query path (Physics::Raycast).
 

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
+#include "engine/slicing/KnifeSliceableAsync.h"
 #include "game/flow/Level.h"
 #include "game/ui/KillPanel.h"
 #include "game/ui/Pool.h"
@@ -17,10 +18,6 @@
 #include "game/victims/FieldOfView.h"
 #include "game/victims/VictimBehaviour.h"
 
-#if __has_include("engine/slicing/KnifeSliceableAsync.h")
-#include "engine/slicing/KnifeSliceableAsync.h"
-#define CREWFALL_HAS_KNIFE 1
-#endif
 
 namespace {
 
@@ -69,9 +66,7 @@ void Victim::Reflect(engine::TypeBuilder<Victim>& t) {
 }
 
 void Victim::Awake() {
-#ifdef CREWFALL_HAS_KNIFE
     if (!isZabboCharacter) knifeSliceableAsync = GetComponent<engine::KnifeSliceableAsync>();
-#endif
     victimBehaviour = GetComponent<VictimBehaviour>();
     if (!victimBehaviour) victimBehaviour = gameObject()->AddComponent<DoTasksBehaviour>();
     fieldOfView = GetComponentInChildren<FieldOfView>(true);
@@ -105,12 +100,10 @@ void Victim::Slice() {
         Kill(-1);
         return;
     }
-#ifdef CREWFALL_HAS_KNIFE
     if (engine::KnifeSliceableAsync* knife = knifeSliceableAsync.get()) {
         knife->Slice();
         return;
     }
-#endif
     // Without the slicing kit the victim still dies, uncut, so the level can be finished.
     ReportMissing(kKnife, "no KnifeSliceableAsync; it dies without being cut");
     Kill(ID);
@@ -141,6 +134,7 @@ void Victim::KillPiece(int parentID) {
 }
 
 void Victim::KillVictim() {
+    engine::EventLog::Write("kill", {{"victim", ID}});
     if (ScriptableEvent* e = onEnemyKilled.get()) e->Invoke();
     KillPanel::Instance()->Kill(ID);
     if (isZabboCharacter) SwapZabboBody();

@@ -18,8 +18,9 @@
 // "AlertWTF" with particle effects. A missing piece is reported once, naming the object, and the
 // step that needs it is skipped.
 //
-// Events log: "player_detected" {victim}, "body_found" {victim, body}, "heard_death" {victim,
-// dead}.
+// Events log: "kill" {victim} (the victim itself, not a piece), "player_detected" {victim} and
+// "heard_death" {victim, dead} (one line per victim told of a death). FieldOfView writes
+// "body_found".
 
 #include <vector>
 

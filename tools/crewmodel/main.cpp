@@ -2,8 +2,8 @@
 //
 //     crewfall_make_crew [OUTPUT_FOLDER]     (default: the content's models folder)
 //
-// Writes Crew.gltf and LevelPieces.gltf. The output depends on nothing but this program, so the
-// committed files can be checked by running it again.
+// Writes Crew.gltf, LevelPieces.gltf and Props.gltf. The output depends on nothing but this
+// program, so the committed files can be checked by running it again.
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "tools/crewmodel/CrewModel.h"
 #include "tools/crewmodel/GltfBuilder.h"
 #include "tools/crewmodel/LevelPieces.h"
+#include "tools/crewmodel/Props.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool ok = Write(&crewfall::tools::CrewModel::Build, folder / "Crew.gltf") &&
-                    Write(&crewfall::tools::LevelPieces::Build, folder / "LevelPieces.gltf");
+                    Write(&crewfall::tools::LevelPieces::Build, folder / "LevelPieces.gltf") &&
+                    Write(&crewfall::tools::Props::Build, folder / "Props.gltf");
     return ok ? 0 : 1;
 }

@@ -3,7 +3,12 @@
 
 #include <cmath>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Routine.h"
+#include "game/ui/GameUiModule.h"
+#include "game/ui/Pool.h"
+#include "game/victims/Victim.h"
+#include "game/victims/VictimsModule.h"
 #include "tests/game/player/PlayerTestScene.h"
 
 namespace player_test {
@@ -81,67 +86,129 @@ TEST_F(PlayerScene, WithoutJoystickDataTheCharacterStaysAndOneErrorNamesTheObjec
     EXPECT_NE(problems_[0].find("joystickData"), std::string::npos);
 }
 
-// -- Kill trigger hook --
+// -- Kill routines --
 
-// Stands in for the kill routines: records each start, and the cut 0.3 s later.
-std::vector<std::string> g_kills;
-engine::Routine RecordingKill(PlayerController& player, engine::GameObject& victim) {
-    const std::string name = victim.name();
-    g_kills.push_back("start " + name);
-    player.canMove = false;
-    co_await engine::WaitForSeconds(0.3f);
-    g_kills.push_back("cut " + name);
-    if (!player.gameIsOver) player.canMove = true;
-}
-
-class KillTrigger : public PlayerScene {
+class Kills : public PlayerScene {
 protected:
-    KillTrigger() {
-        g_kills.clear();
-        PlayerController::killRoutine = &RecordingKill;
+    Kills() {
+        RegisterVictimsModule();
+        RegisterGameUiModule();
         AddFloor();
         BuildNavMesh();
+        // The world pool with one red slash, as scene 0 holds it.
+        engine::GameObject* slash = engine::GameObject::Create("SwordSlashRed");
+        slash->SetActive(false);
+        engine::GameObject* poolObject = engine::GameObject::Create("Pool");
+        poolObject->SetActive(false);
+        auto* pool = poolObject->AddComponent<Pool>();
+        pool->itemsToPool.push_back(ObjectPoolItem{slash, 1, false});
+        poolObject->SetActive(true);
         player_ = AddPlayer();
+        engine::GameObject* knife = engine::GameObject::Create("Knife");
+        knife->SetActive(false);
+        knife->transform()->SetParent(player_->transform());
+        player_->knife = knife;
         engine_->Tick();
     }
-    /// A trigger volume on `layer` dropped onto the player (a victim's kill trigger on layer 8).
-    void Touch(const std::string& name, int layer = 8) {
+    /// A victim's trigger volume on `layer`, dropped onto the player. Zabbo-style victims die at
+    /// their cut, which makes the cut visible without the slicing kit.
+    Victim* Touch(const std::string& name, int layer = 8) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->SetLayer(layer);
         go->transform()->SetPosition(player_->transform()->position() + Vector3(0, 0.8f, 0));
         go->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        auto* victim = go->AddComponent<Victim>();
+        victim->ID = 0;
+        victim->isZabboCharacter = true;
         engine_->RunFrames(2);
+        return victim;
     }
+    engine::GameObject* Slash() { return Pool::Instance->pooledObjects.at(0).get(); }
+    bool KnifeShown() { return player_->knife->activeSelf(); }
     PlayerController* player_ = nullptr;
 };
 
-TEST_F(KillTrigger, OnlyVictimTriggersStartAKill) {
+TEST_F(Kills, ANormalKillStabsCutsAtAThirdOfASecondAndPutsTheKnifeAway) {
     Touch("Wall", 0);
     Touch("Vent", 7);
-    EXPECT_TRUE(g_kills.empty());
-    Touch("Victim");
-    EXPECT_EQ(g_kills, std::vector<std::string>{"start Victim"});
-    EXPECT_FALSE(player_->canMove);
-    Run(0.4f);
-    EXPECT_EQ(g_kills, (std::vector<std::string>{"start Victim", "cut Victim"}));
     EXPECT_TRUE(player_->canMove);
-}
-
-TEST_F(KillTrigger, ASecondVictimDuringAKillAbandonsTheFirst) {
-    Touch("First");
-    Run(0.1f);
-    Touch("Second");
+    EXPECT_FALSE(KnifeShown());
+    Victim* victim = Touch("Victim");
+    EXPECT_FALSE(player_->canMove);
+    EXPECT_TRUE(KnifeShown());
+    EXPECT_EQ(CurrentState(*player_), "Stab");
+    EXPECT_FALSE(victim->isDead);
+    EXPECT_FALSE(Slash()->activeSelf());
+    Run(0.3f);
+    EXPECT_TRUE(victim->isDead);
+    EXPECT_TRUE(player_->canMove);
+    ASSERT_TRUE(Slash()->activeSelf());
+    ExpectNear(Slash()->transform()->position(),
+               player_->transform()->position() + Vector3(0, 1.5f, 0));
+    EXPECT_TRUE(KnifeShown());
     Run(0.5f);
-    EXPECT_EQ(g_kills, (std::vector<std::string>{"start First", "start Second", "cut Second"}));
+    EXPECT_FALSE(KnifeShown());
 }
 
-TEST_F(KillTrigger, AfterTheLevelEndsNoKillStartsAndLosingAbandonsTheRunningOne) {
+TEST_F(Kills, TheSlashTurnsWithThePlayersHeading) {
+    player_->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
     Touch("Victim");
+    Run(0.35f);
+    const Vector3 e = Slash()->transform()->eulerAngles();
+    const Vector3 expected = engine::Quaternion::Euler(-90, 25, 0).eulerAngles();
+    ExpectNear(e, expected, 0.05f);
+}
+
+TEST_F(Kills, AZabboKillSlashesAtOnceCutsAtAFifthAndHidesTheKnifeAfterTheSwing) {
+    player_->isZabboCharacter = true;
+    auto* swing = player_->knife->AddComponent<engine::Tween>();
+    swing->property = engine::TweenProperty::LocalRotation;
+    swing->endValue = Vector3(100, 0, 0);
+    swing->duration = 0.1f;
+    swing->autoPlay = false;
+    player_->daggerAnimation = {swing};
+    Victim* victim = Touch("Victim");
+    EXPECT_TRUE(Slash()->activeSelf());
+    EXPECT_TRUE(KnifeShown());
+    EXPECT_GT(swing->elapsed(), 0.0f);  // restarted and playing
+    EXPECT_FALSE(victim->isDead);
+    Run(0.2f);
+    EXPECT_TRUE(victim->isDead);
+    EXPECT_TRUE(player_->canMove);
+    Run(1.4f);
+    EXPECT_TRUE(KnifeShown());
+    Run(0.15f);
+    EXPECT_FALSE(KnifeShown());
+}
+
+TEST_F(Kills, ASecondVictimDuringAKillAbandonsTheFirst) {
+    Victim* first = Touch("First");
+    Run(0.1f);
+    Victim* second = Touch("Second");
+    Run(0.5f);
+    EXPECT_FALSE(first->isDead);
+    EXPECT_TRUE(second->isDead);
+}
+
+TEST_F(Kills, AfterTheLevelEndsNoKillStartsAndLosingAbandonsTheRunningOne) {
+    Victim* victim = Touch("Victim");
     player_->OnLosing();
     Run(0.5f);
-    Touch("Late");
-    EXPECT_EQ(g_kills, std::vector<std::string>{"start Victim"});  // neither cut nor started
+    EXPECT_FALSE(victim->isDead);
+    EXPECT_TRUE(KnifeShown());  // the stopped routine never put it away
+    Victim* late = Touch("Late");
+    Run(0.5f);
+    EXPECT_FALSE(late->isDead);
     EXPECT_TRUE(player_->gameIsOver);
+    EXPECT_FALSE(player_->canMove);
+}
+
+TEST_F(Kills, ACutAfterTheLevelEndedLeavesThePlayerFrozen) {
+    Victim* victim = Touch("Victim");
+    player_->OnWinning();
+    Run(0.4f);
+    // Winning does not stop the kill: the victim is cut, the player stays frozen.
+    EXPECT_TRUE(victim->isDead);
     EXPECT_FALSE(player_->canMove);
 }
 

@@ -69,7 +69,6 @@ protected:
         OrvoGames::Internal::VirtualInput::RegisterVirtualInputModule();
         RegisterPlayerModule();
         OrvoGames::Internal::DataBank::DataBankTables::ClearAllForTests();
-        PlayerController::killRoutine = nullptr;
         engine_ =
             std::make_unique<engine::Engine>(engine::Engine::Options{.contentDir = "content"});
         logId_ = engine::Log::AddListener([this](const engine::LogEntry& e) {
@@ -92,7 +91,6 @@ protected:
     ~PlayerScene() override {
         engine::Log::RemoveListener(logId_);
         engine_.reset();
-        PlayerController::killRoutine = nullptr;
         OrvoGames::Internal::DataBank::DataBankTables::ClearAllForTests();
         engine::Time::SetTimeScale(1);
     }

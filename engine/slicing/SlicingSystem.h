@@ -1,0 +1,63 @@
+#pragma once
+// SlicingSystem: the slicing kit's worker thread and its hand-over to the main thread. Cuts are
+// queued with Submit and run one after another on a single worker thread (started on the first
+// cut). A cut is taken up at the start of the frame after the one it was asked for — waiting there
+// for the worker if it is late — and never on whichever frame the worker happens to finish, so that
+// replays with a fixed time step stay the same frame for frame.
+//
+// Reached through Engine::Current().GetOrAddSystem<SlicingSystem>(). Destroying it (with the
+// engine) lets the worker finish its current cut and stops it; cuts not taken up are dropped.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+struct SliceJob;
+
+class SlicingSystem : public EngineSystem {
+public:
+    SlicingSystem() = default;
+    ~SlicingSystem() override;
+
+    /// Queues `job` for the worker; `takeUp` runs on the main thread at the start of the next
+    /// frame, once the worker is done with it.
+    void Submit(std::shared_ptr<SliceJob> job, std::function<void()> takeUp);
+    /// Blocks until the worker is done with `job` (at once when it is not queued).
+    void WaitFor(const SliceJob& job);
+    /// Cuts asked for and not yet taken up.
+    int inFlight() const { return int(pending_.size()); }
+
+    /// Takes up the cuts that are due.
+    void BeforeUpdate() override;
+    /// Runs every cut in flight to completion and takes them up now (tools, tests, shutdown).
+    void Flush();
+
+private:
+    struct Pending {
+        std::shared_ptr<SliceJob> job;
+        int frame = 0;
+        std::function<void()> takeUp;
+    };
+    void WorkerLoop();
+    void TakeUp(bool allDue);
+
+    std::vector<Pending> pending_;  // main thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // the worker: work or stop
+    std::condition_variable done_;  // waiters: a job finished
+    std::deque<std::shared_ptr<SliceJob>> queue_;
+    std::vector<const SliceJob*> running_;  // queued or being cut
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine
