@@ -46,7 +46,8 @@ std::optional<int> FramesToRun(const CommandLine& cl, float dt, bool windowed) {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crewfall-bot-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "crewfall-bot-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a folder for the bot's store in " + pattern);
         path_ = pattern;
@@ -64,7 +65,7 @@ private:
 int Run(const CommandLine& cl) {
     std::optional<ScratchFolder> botData;
     if (!cl.bot.empty() && cl.dataDir.empty()) botData.emplace();
-    const std::filesystem::path dataDir = botData        ? botData->path()
+    const std::filesystem::path dataDir = botData              ? botData->path()
                                           : cl.dataDir.empty() ? engine::Paths::UserDataDir()
                                                                : std::filesystem::path(cl.dataDir);
     auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(dataDir));
@@ -105,22 +106,23 @@ int Run(const CommandLine& cl) {
         std::string noSound;
         if (windowed && !engine::AudioSystem::Current().OpenSdlDevice(noSound))
             engine::Log::Warning("no sound: {}", noSound);
-        crewfall::bot::LevelBot* bot = nullptr;
+        std::optional<crewfall::bot::LevelBot> bot;
         if (!cl.bot.empty())
-            bot = &engine.AddSystem<crewfall::bot::LevelBot>(
-                cl.bot == "naive" ? crewfall::bot::LevelBot::Kind::Naive
-                                  : crewfall::bot::LevelBot::Kind::Planner);
+            bot.emplace(cl.bot == "naive" ? crewfall::bot::LevelBot::Kind::Naive
+                                          : crewfall::bot::LevelBot::Kind::Planner);
         engine.Start(cl.scene);
         const std::optional<int> frames = FramesToRun(cl, options.frameDeltaTime, windowed);
         int settle = kBotSettleFrames;
         for (int i = 0; (!frames || i < *frames) && crewfall::RenderWindowOpen(engine); ++i) {
+            if (bot) bot->Step();
             engine.Tick();
             if (bot && bot->outcome().finished && --settle < 0) break;
         }
         if (bot) {
             const crewfall::bot::BotOutcome& o = bot->outcome();
-            std::printf("{\"level\": %d, \"won\": %s, \"seconds\": %.1f, \"kills\": %d, \"vents\": %d}\n",
-                        levelShown, o.won ? "true" : "false", o.seconds, o.kills, o.vents);
+            std::printf(
+                "{\"level\": %d, \"won\": %s, \"seconds\": %.1f, \"kills\": %d, \"vents\": %d}\n",
+                levelShown, o.won ? "true" : "false", o.seconds, o.kills, o.vents);
             std::fflush(stdout);
         }
         if (!cl.snapshotFile.empty()) engine::Snapshot::Write(engine, cl.snapshotFile);

@@ -40,20 +40,24 @@ constexpr float kWalkForesight[] = {0.4f, 0.8f, 1.2f};
 /// A working victim about to finish is treated as looking everywhere.
 constexpr float kWorkEndForesight = 1.2f;
 
-float YawOf(const Vector3& forward) { return std::atan2(forward.x, forward.z) * kDegrees; }
+float YawOf(const Vector3& forward) {
+    return std::atan2(forward.x, forward.z) * kDegrees;
+}
 
 float FlatDistance(const Vector3& a, const Vector3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
 }
 
-bool Alive(const engine::Ref<Victim>& v) { return v && !v->isDead; }
+bool Alive(const engine::Ref<Victim>& v) {
+    return v && !v->isDead;
+}
 
 }  // namespace
 
 LevelBot::LevelBot(Kind kind) : kind_(kind) {}
 LevelBot::~LevelBot() = default;
 
-void LevelBot::BeforeUpdate() {
+void LevelBot::Step() {
     if (outcome_.finished) {
         hand_.Release();
         return;
@@ -113,7 +117,8 @@ void LevelBot::Observe() {
     int kills = 0;
     bool seen = false;
     for (const Target& t : targets_) {
-        if (!t.victim || t.victim->isDead) ++kills;
+        if (!t.victim || t.victim->isDead)
+            ++kills;
         else if (t.victim->fieldOfView && t.victim->fieldOfView->playerIsDetected)
             seen = true;
     }
@@ -202,7 +207,8 @@ void LevelBot::AddWatchers(Target& t) {
             return;
         }
         engine::NavMeshAgent* agent = v.GetComponent<engine::NavMeshAgent>();
-        const Vector3 velocity = agent && agent->isActiveAndEnabled() ? agent->velocity() : Vector3();
+        const Vector3 velocity =
+            agent && agent->isActiveAndEnabled() ? agent->velocity() : Vector3();
         if (velocity.x * velocity.x + velocity.z * velocity.z > 0.01f) {
             soon.yaw = YawOf(velocity);
             for (float ahead : kWalkForesight) {

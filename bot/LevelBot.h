@@ -1,7 +1,8 @@
 #pragma once
 // LevelBot: plays the level in the loaded scene through the on-screen joystick, as a player would,
-// and tells how it ended. It is an engine system that acts at the start of each frame, before the
-// frame's input is taken up, so the touches it queues are read in the same frame.
+// and tells how it ended. It acts between two frames, as a player's thumb does: Step reads what the
+// last frame left and queues touches, which the next frame's input phase takes up. Its thinking is
+// therefore no part of any frame, which keeps the game's frame costs its own.
 //
 // Two players:
 //   - Planner: reads the level (its navigation mesh, the vents, each victim's cone, turn and
@@ -15,15 +16,17 @@
 // The outcome: won (every victim dead), lost (a victim saw the player) or neither within
 // kTimeLimit seconds of play; the seconds from the level's start, the kills and the vent passages.
 //
-//     engine.AddSystem<crewfall::bot::LevelBot>(crewfall::bot::LevelBot::Kind::Planner);
-//     while (!bot.outcome().finished) engine.Tick();
+//     crewfall::bot::LevelBot bot(crewfall::bot::LevelBot::Kind::Planner);
+//     while (!bot.outcome().finished) {
+//         bot.Step();
+//         engine.Tick();
+//     }
 
 #include <vector>
 
 #include "bot/JoystickHand.h"
 #include "bot/SightMap.h"
 #include "bot/WalkGrid.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Ref.h"
@@ -41,18 +44,19 @@ struct BotOutcome {
     int vents = 0;
 };
 
-class LevelBot : public engine::EngineSystem {
+class LevelBot {
 public:
     enum class Kind { Planner, Naive };
     /// Seconds of play after which a level neither won nor lost counts as not won.
     static constexpr double kTimeLimit = 240.0;
 
     explicit LevelBot(Kind kind);
-    ~LevelBot() override;
+    ~LevelBot();
+    LevelBot(const LevelBot&) = delete;
+    LevelBot& operator=(const LevelBot&) = delete;
 
-    /// Before the input system: what is queued now is taken up this frame.
-    int order() const override { return -2000; }
-    void BeforeUpdate() override;
+    /// Looks at the level and moves the thumb; call once before each frame.
+    void Step();
 
     const BotOutcome& outcome() const { return outcome_; }
     Kind kind() const { return kind_; }

@@ -53,11 +53,14 @@ void SightMap::Add(const WalkGrid& grid, const Watcher& w) {
     const std::uint8_t level = w.predicted ? 1 : 2;
     const int cellReach = int(std::ceil(reach / WalkGrid::kCellSize));
     const int center = grid.CellAt(w.eye);
-    const int cx = center >= 0 ? center % grid.width()
-                               : int(std::floor((w.eye.x - grid.Center(0).x) / WalkGrid::kCellSize));
-    const int cz = center >= 0 ? center / grid.width()
-                               : int(std::floor((w.eye.z - grid.Center(0).z) / WalkGrid::kCellSize));
-    for (int z = std::max(0, cz - cellReach); z <= std::min(grid.depth() - 1, cz + cellReach); ++z) {
+    const int cx = center >= 0
+                       ? center % grid.width()
+                       : int(std::floor((w.eye.x - grid.Center(0).x) / WalkGrid::kCellSize));
+    const int cz = center >= 0
+                       ? center / grid.width()
+                       : int(std::floor((w.eye.z - grid.Center(0).z) / WalkGrid::kCellSize));
+    for (int z = std::max(0, cz - cellReach); z <= std::min(grid.depth() - 1, cz + cellReach);
+         ++z) {
         for (int x = std::max(0, cx - cellReach); x <= std::min(grid.width() - 1, cx + cellReach);
              ++x) {
             const int cell = z * grid.width() + x;
@@ -67,12 +70,12 @@ void SightMap::Add(const WalkGrid& grid, const Watcher& w) {
             const float dx = p.x - w.eye.x, dz = p.z - w.eye.z;
             const float distance = std::sqrt(dx * dx + dz * dz);
             const float bearing = DeltaAngle(w.yaw, std::atan2(dx, dz) * kDegrees);
-            const int ray = std::clamp(int(std::lround((bearing + halfAngle) / kFanStep)), 0,
-                                       rays - 1);
+            const int ray =
+                std::clamp(int(std::lround((bearing + halfAngle) / kFanStep)), 0, rays - 1);
             // A cell near a wall's edge counts as seen when either ray around its bearing
             // reaches it: better to keep away from a corner than to be seen round it.
-            const int other = std::clamp(bearing + halfAngle > float(ray) * kFanStep ? ray + 1 : ray - 1,
-                                         0, rays - 1);
+            const int other = std::clamp(
+                bearing + halfAngle > float(ray) * kFanStep ? ray + 1 : ray - 1, 0, rays - 1);
             if (distance > std::max(fan_[size_t(ray)], fan_[size_t(other)]) + 0.2f) continue;
             seen_[size_t(cell)] = std::max(seen_[size_t(cell)], level);
         }

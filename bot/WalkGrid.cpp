@@ -118,7 +118,8 @@ float WalkGrid::FindPath(int start, const std::function<bool(int)>& isGoal,
             if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) continue;
             const int next = nz * width_ + nx;
             if (!walkable_[size_t(next)]) continue;
-            if (i >= 4 && (!walkable_[size_t(z * width_ + nx)] || !walkable_[size_t(nz * width_ + x)]))
+            if (i >= 4 &&
+                (!walkable_[size_t(z * width_ + nx)] || !walkable_[size_t(nz * width_ + x)]))
                 continue;
             const float extra = cost(next);
             if (extra < 0) continue;

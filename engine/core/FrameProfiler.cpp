@@ -1,0 +1,20 @@
+#include "engine/core/FrameProfiler.h"
+
+namespace engine {
+
+void FrameProfiler::Charge(const std::type_info& who, std::int64_t nanoseconds) {
+    for (Account& a : accounts_) {
+        if (*a.who == who) {
+            a.nanoseconds += nanoseconds;
+            ++a.calls;
+            return;
+        }
+    }
+    accounts_.push_back({&who, nanoseconds, 1});
+}
+
+void FrameProfiler::Clear() {
+    for (Account& a : accounts_) a.nanoseconds = a.calls = 0;
+}
+
+}  // namespace engine
