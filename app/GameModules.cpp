@@ -10,6 +10,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/vcam/VcamModule.h"
 #include "game/camera/CameraModule.h"
+#include "game/effects/EffectsModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "game/player/PlayerModule.h"
 #include "game/ui/GameUiModule.h"
@@ -33,6 +34,7 @@ void RegisterGameModules() {
     RegisterGameFlowModule();
     RegisterPlayerModule();
     RegisterCameraModule();
+    RegisterEffectsModule();
     RegisterGameUiModule();
     RegisterVictimsModule();
 }

@@ -4,10 +4,11 @@
 // is recorded (event "coin_picked"), the coin's sound plays and the coin's object is destroyed.
 // Anything else bumping into it leaves it in place.
 //
-// Scene set-up: a non-trigger collider on a kinematic body (so that the player's body reports the
-// contact); `moneyAmount` and `coinsInLevel` are the data assets keyed CoinsAmount and
-// CoinsInLevel. `pickSound` (optional) is a source outside the coin's object — it must outlive the
-// coin — that plays once per pick-up.
+// Scene set-up: a non-trigger collider on a dynamic body without gravity (collisions are reported
+// only where one side is dynamic; the player's body carries a solid collider besides its trigger);
+// `moneyAmount` and `coinsInLevel` are the data assets keyed CoinsAmount and CoinsInLevel.
+// `pickSound` (optional) is a source outside the coin's object — it must outlive the coin — that
+// plays once per pick-up.
 
 #include "databank/assets/IntScriptableData.h"
 #include "engine/audio/AudioSource.h"

@@ -1,9 +1,9 @@
 // crewfall_make_icons: draws the game's UI icons and sprites into content/ui/ (PNG files, and a
 // .sprite.json next to each, with the border widths of the panels that stretch):
-//   joystick_ring, joystick_knob, coin, haptics_on, haptics_off, crew, red_cross,
+//   joystick_ring, joystick_knob, coin, haptics_on, haptics_off, crew, crew_white, red_cross,
 //   panel_rounded (filled) and panel_rounded_outline (a frame).
 // White shapes (ring, knob, haptics, panels) take the image's colour in the UI; the coin, the crew
-// icon and the cross carry their own colours. Usage: crewfall_make_icons [output folder].
+// icon and the cross carry their own colours (crew_white is the crew icon for tinting). Usage: crewfall_make_icons [output folder].
 
 #include <cmath>
 #include <cstdio>
@@ -109,9 +109,10 @@ IconCanvas HapticsOff() {
     return c;
 }
 
-IconCanvas Crew() {
+// The crew member in red; the kill panel's icon is the same figure in white, tinted in the UI with
+// each victim's body colour.
+IconCanvas Crew(Rgba body = {0.86f, 0.18f, 0.18f, 1}, Rgba dark = {0.55f, 0.08f, 0.1f, 1}) {
     IconCanvas c(128, 128);
-    const Rgba body{0.86f, 0.18f, 0.18f, 1}, dark{0.55f, 0.08f, 0.1f, 1};
     auto backpack = [](float x, float y) { return RoundedBox(x, y, 30, 60, 12, 24, 8); };
     auto torso = [](float x, float y) {
         const float top = Capsule(x, y, 64, 56, 64, 82, 30);
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     ok &= Save(HapticsOn(), folder, "haptics_on");
     ok &= Save(HapticsOff(), folder, "haptics_off");
     ok &= Save(Crew(), folder, "crew");
+    ok &= Save(Crew({1, 1, 1, 1}, {0.68f, 0.68f, 0.68f, 1}), folder, "crew_white");
     ok &= Save(RedCross(), folder, "red_cross");
     ok &= Save(Panel(false), folder, "panel_rounded", 26);
     ok &= Save(Panel(true), folder, "panel_rounded_outline", 26);

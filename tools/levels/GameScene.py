@@ -29,6 +29,8 @@ def player(pid, name, zabbo):
                            "overrides": [{"path": p, "active": False} for p in ("Cage", "Coin")]}]}
     comps = [
         {"type": "engine::CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.4, "height": 1.6, "center": [0, 0.8, 0]}},
+        # A solid core inside the trigger: coins report their pick-up as a collision with it.
+        {"type": "engine::CapsuleCollider", "fields": {"radius": 0.25, "height": 1.2, "center": [0, 0.8, 0]}},
         {"type": "engine::Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
         {"type": "engine::NavMeshAgent", "id": pid + "Agent", "fields": {"speed": 4, "angularSpeed": 720, "acceleration": 40, "radius": 0.4, "height": 1.6}},
         {"type": "engine::Animator", "id": pid + "Animator", "fields": {"controller": {"asset": "controllers/Crew.controller.json"}}},
@@ -92,7 +94,7 @@ def props():
                   "children": [{"prefab": "models/Props.gltf", "name": "Mesh",
                                 "overrides": [{"path": p, "active": False} for p in ("Coin", "Knife")]}]}
     shock = {"name": "Shockwave", "position": [0, 0.1, 0], "components": [dict(
-        burst([1, 1, 1, 0.9], [0.8, 0.9, 1, 1], 60, 7, 0.22, shape="Circle", radius=0.8, gravity=0, lifetime=0.6), id="shockwave")]}
+        burst([1, 1, 1, 0.9], [0.8, 0.9, 1, 1], 60, 7, 0.22, shape="Hemisphere", radius=0.8, gravity=0, lifetime=0.6), id="shockwave")]}
     cage = {"id": "cage", "name": "Cage", "components": [{"type": "Cage", "fields": {
         "cageObject": ref("cageModel"), "shockwaveParticles": ref("shockwave")}}], "children": [cage_model, shock]}
     return [confetti, cage]

@@ -21,7 +21,7 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
 EVENTS = "resources/events/"
 COLOURS = ["Blue", "Green", "Yellow", "Purple", "Black"]
 VICTIM_PREFABS = {"turn": "prefabs/VictimTurning.prefab.json", "work": "prefabs/Victim.prefab.json"}
-FOV_PATH = ""  # where the victim prefab carries its FieldOfView
+FOV_PATH = "FieldOfView"  # where the victim prefab carries its sight
 STATION_PREFAB = "prefabs/ComputerTask.prefab.json"
 
 
@@ -33,14 +33,29 @@ def victim(index, kind, pos, yaw, radius, angle, zabbo):
                    "OnInvoked": [{"target": {"ref": vid, "component": "Victim"}, "method": "OnGameOver"}]}}]}
         for what in ("OnPlayerWin", "OnPlayerDied")]
     colour = COLOURS[index % len(COLOURS)]
-    overrides = [{"path": "Crew/CrewBody", "component": "engine::SkinnedMeshRenderer", "fields": {
+    overrides = [{"path": "Crew/Crew/CrewBody", "component": "engine::SkinnedMeshRenderer", "fields": {
                       "sharedMaterials": [{"asset": f"materials/Crew{colour}.material.json"},
                                           {"asset": "materials/Visor.material.json"}]}},
-                 {"path": "", "component": "Victim", "fields": {"isZabboCharacter": zabbo}}]
+                 {"path": "", "component": "Victim", "fields": zabbo_fields(vid) if zabbo else {}}]
     return {"prefab": VICTIM_PREFABS[kind], "id": vid, "name": f"Victim {index + 1} ({colour})",
             "position": pos, "rotation": [0, yaw, 0],
             "overrides": overrides + fov_override(radius, angle),
-            "children": listeners}
+            "children": listeners + ([dead_body(colour)] if zabbo else [])}
+
+
+def zabbo_fields(vid):
+    # The Zabbo style is not cut: at its death the living body hides and the dead one shows.
+    return {"isZabboCharacter": True, "bodyMeshesGO": [{"ref": vid, "path": "Crew"}],
+            "deadMeshesGO": [{"ref": vid, "path": "Dead Body"}]}
+
+
+def dead_body(colour):
+    # The crew model lying on its back, as the body left behind.
+    return {"name": "Dead Body", "active": False, "position": [0, 0.35, -0.6], "rotation": [-90, 0, 0],
+            "children": [{"prefab": "models/Crew.gltf", "overrides": [
+                {"path": "Crew/CrewBody", "component": "engine::SkinnedMeshRenderer", "fields": {
+                    "sharedMaterials": [{"asset": f"materials/Crew{colour}.material.json"},
+                                        {"asset": "materials/Visor.material.json"}]}}]}]}
 
 
 def fov_override(radius, angle):
@@ -54,7 +69,7 @@ def station(index, pos, yaw):
 def coin(index, pos):
     return {"name": f"Coin {index + 1}", "position": [pos[0], 0.6, pos[1]],
             "components": [box([0, 0, 0], [0.6, 0.6, 0.2]),
-                           {"type": "engine::Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                           {"type": "engine::Rigidbody", "fields": {"useGravity": False}},
                            {"type": "Coin", "fields": {
                                "moneyAmount": {"asset": "resources/data/CoinsAmount.asset.json"},
                                "coinsInLevel": {"asset": "resources/data/CoinsInLevel.asset.json"},
@@ -197,4 +212,5 @@ def main():
         f.write(json.dumps(game_scene(names), indent=1) + "\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

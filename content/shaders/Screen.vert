@@ -1,0 +1,8 @@
+#version 300 es
+// A monitor's screen: flat, unlit, never skinned.
+layout(location = 0) in vec3 aPosition;
+
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
