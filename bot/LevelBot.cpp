@@ -37,6 +37,10 @@ constexpr float kKillReach = 0.9f;
 constexpr float kLookAhead = 0.8f;
 /// Seconds of a victim's walk that its predicted cones cover.
 constexpr float kWalkForesight[] = {0.4f, 0.8f, 1.2f};
+/// How far from the player floor that will be seen shortly is closed to its plans.
+constexpr float kForesightReach = 3.0f;
+/// Seconds after a vent passage before the plan may take a vent again.
+constexpr double kVentRest = 4.0;
 /// A working victim about to finish is treated as looking everywhere.
 constexpr float kWorkEndForesight = 1.2f;
 
@@ -127,6 +131,7 @@ void LevelBot::Observe() {
     const bool inVent = player_ && player_->navMeshAgent && !player_->navMeshAgent->enabled() &&
                         !player_->gameIsOver;
     if (inVent && !inVent_) ++outcome_.vents;
+    if (!inVent && inVent_) ventsFreeAt_ = engine::Time::timeAsDouble() + kVentRest;
     inVent_ = inVent;
     if (seen || !player_) {
         outcome_.finished = true;
@@ -189,11 +194,12 @@ void LevelBot::AddWatchers(Target& t) {
         sight_.Add(grid_, soon);
         return;
     }
-    if (auto* turning = dynamic_cast<RotateOnSelfBehaviour*>(behaviour)) {
-        (void)turning;
-        // The next quarter turn.
-        soon.yaw = w.yaw + 90.0f * t.turnSign;
-        sight_.Add(grid_, soon);
+    if (dynamic_cast<RotateOnSelfBehaviour*>(behaviour)) {
+        // The next two quarter turns: the way in is the quarter it has just looked at.
+        for (float quarter : {90.0f, 180.0f}) {
+            soon.yaw = w.yaw + quarter * t.turnSign;
+            sight_.Add(grid_, soon);
+        }
         return;
     }
     if (auto* tasks = dynamic_cast<DoTasksBehaviour*>(behaviour)) {
@@ -231,13 +237,18 @@ void LevelBot::Replan() {
     const Vector3 p = PlayerPosition();
     int start = grid_.CellAt(p);
     if (!grid_.walkable(start)) start = grid_.NearestWalkable(p, 1.0f);
-    // Seen floor is closed, floor seen shortly is dear; the player may always leave the floor
-    // right around it, which is how it steps out of a cone it has been caught at the edge of.
+    grid_.SetLinksEnabled(engine::Time::timeAsDouble() >= ventsFreeAt_ || sight_.level(start) > 0);
+    // Floor seen now is closed, and so is floor seen shortly that the player would reach
+    // shortly; farther on, a prediction is only a cost, since the plan is made again on the way.
+    // The player may always leave the floor right around it, which is how it steps out of a cone
+    // about to reach it.
     const auto cost = [&](int cell) -> float {
         const std::uint8_t level = sight_.level(cell);
         if (level == 0) return 0.0f;
-        if (FlatDistance(grid_.Center(cell), p) < 0.6f) return 4.0f;
-        return level == 2 ? -1.0f : 3.0f;
+        const float distance = FlatDistance(grid_.Center(cell), p);
+        if (distance < 0.6f) return 4.0f;
+        if (level == 2 || distance < kForesightReach) return -1.0f;
+        return 1.0f;
     };
     path_.clear();
     target_ = -1;
@@ -246,7 +257,7 @@ void LevelBot::Replan() {
         if (!Alive(targets_[i].victim)) continue;
         const Vector3 at = targets_[i].victim->transform()->position();
         const auto goal = [&](int cell) {
-            return FlatDistance(grid_.Center(cell), at) < kKillReach && sight_.level(cell) < 2;
+            return FlatDistance(grid_.Center(cell), at) < kKillReach && sight_.level(cell) == 0;
         };
         const float c = grid_.FindPath(start, goal, cost, at, scratch_);
         if (c >= 0 && (best < 0 || c < best)) {

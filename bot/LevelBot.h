@@ -82,6 +82,9 @@ private:
     bool begun_ = false;
     double startTime_ = 0;
     bool inVent_ = false;
+    /// Game time before which no vent is planned through: just out of one, going straight back
+    /// in is how a plan that changes its mind would shuttle between two vents.
+    double ventsFreeAt_ = 0;
     engine::Ref<PlayerController> player_;
     std::vector<Target> targets_;
     JoystickHand hand_;

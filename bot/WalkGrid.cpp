@@ -126,7 +126,7 @@ float WalkGrid::FindPath(int start, const std::function<bool(int)>& isGoal,
             reach(next, cell, g + (i >= 4 ? 1.41421356f : 1.0f) * kCellSize + extra);
         }
         for (const Link& link : links_) {
-            if (link.entry != cell) continue;
+            if (!linksEnabled_ || link.entry != cell) continue;
             const float extra = cost(link.exit);
             if (extra >= 0) reach(link.exit, cell, g + link.cost + extra);
         }

@@ -36,6 +36,8 @@ public:
     /// Samples the navigation mesh over `bounds` at height `floorY`.
     void Build(const engine::Bounds& bounds, float floorY);
     void AddLink(const Link& link);
+    /// Paths take vents only while links are on (the default).
+    void SetLinksEnabled(bool on) { linksEnabled_ = on; }
 
     int width() const { return width_; }
     int depth() const { return depth_; }
@@ -63,6 +65,7 @@ private:
     int width_ = 0, depth_ = 0;
     std::vector<unsigned char> walkable_;
     std::vector<Link> links_;
+    bool linksEnabled_ = true;
     // A* scratch, sized once.
     std::vector<float> g_;
     std::vector<int> parent_;
