@@ -37,6 +37,8 @@ constexpr float kKillReach = 0.9f;
 constexpr float kLookAhead = 0.8f;
 /// Seconds of a victim's walk that its predicted cones cover.
 constexpr float kWalkForesight[] = {0.4f, 0.8f, 1.2f};
+/// Seconds after a kill during which those who heard it are expected to turn to the body.
+constexpr double kHearingForesight = 2.0;
 /// How far from the player floor that will be seen shortly is closed to its plans.
 constexpr float kForesightReach = 3.0f;
 /// Seconds after a vent passage before the plan may take a vent again.
@@ -126,6 +128,10 @@ void LevelBot::Observe() {
         else if (t.victim->fieldOfView && t.victim->fieldOfView->playerIsDetected)
             seen = true;
     }
+    if (kills > outcome_.kills) {
+        lastKill_ = PlayerPosition();
+        lastKillTime_ = engine::Time::timeAsDouble();
+    }
     outcome_.kills = kills;
     // A vent passage turns the player's agent off until it lands.
     const bool inVent = player_ && player_->navMeshAgent && !player_->navMeshAgent->enabled() &&
@@ -203,6 +209,15 @@ void LevelBot::AddWatchers(Target& t) {
         return;
     }
     if (auto* tasks = dynamic_cast<DoTasksBehaviour*>(behaviour)) {
+        // A death it heard turns it towards the body, and it walks there.
+        const bool heard =
+            engine::Time::timeAsDouble() - lastKillTime_ < kHearingForesight &&
+            FlatDistance(w.eye, lastKill_) < Victim::kHearingRadius;
+        if (heard || tasks->IsLookingForBody()) {
+            const Vector3 to = lastKill_ - w.eye;
+            soon.yaw = YawOf(Vector3(to.x, 0, to.z));
+            sight_.Add(grid_, soon);
+        }
         if (tasks->IsDoingTask() && !fov->isCurrentlySearching) {
             const LevelTask* task = tasks->CurrentTask();
             const float left = task ? task->GetDuration() - tasks->CurrentTaskDuration() : 0;
@@ -213,8 +228,20 @@ void LevelBot::AddWatchers(Target& t) {
             return;
         }
         engine::NavMeshAgent* agent = v.GetComponent<engine::NavMeshAgent>();
-        const Vector3 velocity =
-            agent && agent->isActiveAndEnabled() ? agent->velocity() : Vector3();
+        const bool walking = agent && agent->isActiveAndEnabled();
+        Vector3 velocity = walking ? agent->velocity() : Vector3();
+        // Setting off: the way it is about to walk is towards its destination.
+        if (walking && velocity.x * velocity.x + velocity.z * velocity.z < 0.01f) {
+            const Vector3 to = agent->destination() - v.transform()->position();
+            if (to.x * to.x + to.z * to.z > 0.25f)
+                velocity = Vector3(to.x, 0, to.z).normalized() * std::max(0.5f, agent->speed);
+        }
+        // Where the path turns it next: the velocity it is asked for, before it has turned.
+        const Vector3 desired = walking ? agent->desiredVelocity() : Vector3();
+        if (desired.x * desired.x + desired.z * desired.z > 0.01f) {
+            soon.yaw = YawOf(desired);
+            sight_.Add(grid_, soon);
+        }
         if (velocity.x * velocity.x + velocity.z * velocity.z > 0.01f) {
             soon.yaw = YawOf(velocity);
             for (float ahead : kWalkForesight) {

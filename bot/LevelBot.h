@@ -85,6 +85,9 @@ private:
     /// Game time before which no vent is planned through: just out of one, going straight back
     /// in is how a plan that changes its mind would shuttle between two vents.
     double ventsFreeAt_ = 0;
+    /// Where and when the last victim died: those who heard it turn to look there.
+    engine::Vector3 lastKill_;
+    double lastKillTime_ = -1e9;
     engine::Ref<PlayerController> player_;
     std::vector<Target> targets_;
     JoystickHand hand_;
