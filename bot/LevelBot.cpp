@@ -210,9 +210,8 @@ void LevelBot::AddWatchers(Target& t) {
     }
     if (auto* tasks = dynamic_cast<DoTasksBehaviour*>(behaviour)) {
         // A death it heard turns it towards the body, and it walks there.
-        const bool heard =
-            engine::Time::timeAsDouble() - lastKillTime_ < kHearingForesight &&
-            FlatDistance(w.eye, lastKill_) < Victim::kHearingRadius;
+        const bool heard = engine::Time::timeAsDouble() - lastKillTime_ < kHearingForesight &&
+                           FlatDistance(w.eye, lastKill_) < Victim::kHearingRadius;
         if (heard || tasks->IsLookingForBody()) {
             const Vector3 to = lastKill_ - w.eye;
             soon.yaw = YawOf(Vector3(to.x, 0, to.z));

@@ -11,25 +11,41 @@ namespace crewfall::bot {
 using engine::Vector3;
 
 void WalkGrid::Build(const engine::Bounds& bounds, float floorY) {
-    origin_ = bounds.min();
-    floorY_ = floorY;
-    width_ = std::max(1, int(std::ceil((bounds.max().x - origin_.x) / kCellSize)));
-    depth_ = std::max(1, int(std::ceil((bounds.max().z - origin_.z) / kCellSize)));
-    walkable_.assign(size_t(cellCount()), 0);
-    const engine::NavigationSystem* nav = engine::NavigationSystem::Find();
-    if (!nav) return;
-    for (int cell = 0; cell < cellCount(); ++cell) {
-        const Vector3 c = Center(cell);
-        Vector3 hit;
-        // On the mesh when the nearest mesh point is the cell's centre itself (seen from above).
-        if (nav->SamplePosition(c, 0.5f, hit)) {
-            const float dx = hit.x - c.x, dz = hit.z - c.z;
-            walkable_[size_t(cell)] = dx * dx + dz * dz < 0.01f * 0.01f;
+    const Vector3 origin(bounds.min().x, floorY, bounds.min().z);
+    const int width = std::max(1, int(std::ceil((bounds.max().x - origin.x) / kCellSize)));
+    const int depth = std::max(1, int(std::ceil((bounds.max().z - origin.z) / kCellSize)));
+    std::vector<unsigned char> walkable(size_t(width * depth), 0);
+    if (const engine::NavigationSystem* nav = engine::NavigationSystem::Find()) {
+        for (int z = 0; z < depth; ++z) {
+            for (int x = 0; x < width; ++x) {
+                const Vector3 c(origin.x + (float(x) + 0.5f) * kCellSize, floorY,
+                                origin.z + (float(z) + 0.5f) * kCellSize);
+                Vector3 hit;
+                // On the mesh when the nearest mesh point is the cell's centre itself (seen from
+                // above).
+                if (nav->SamplePosition(c, 0.5f, hit)) {
+                    const float dx = hit.x - c.x, dz = hit.z - c.z;
+                    walkable[size_t(z * width + x)] = dx * dx + dz * dz < 0.01f * 0.01f;
+                }
+            }
         }
     }
+    Build(origin, width, depth, std::move(walkable));
+}
+
+void WalkGrid::Build(const Vector3& origin, int width, int depth,
+                     std::vector<unsigned char> walkable) {
+    origin_ = origin;
+    floorY_ = origin.y;
+    width_ = width;
+    depth_ = depth;
+    walkable_ = std::move(walkable);
+    walkable_.resize(size_t(cellCount()), 0);
+    links_.clear();
     g_.assign(size_t(cellCount()), 0);
     parent_.assign(size_t(cellCount()), -1);
     stamp_.assign(size_t(cellCount()), -1);
+    search_ = 0;
 }
 
 void WalkGrid::AddLink(const Link& link) {

@@ -35,6 +35,10 @@ public:
 
     /// Samples the navigation mesh over `bounds` at height `floorY`.
     void Build(const engine::Bounds& bounds, float floorY);
+    /// A grid of `width` x `depth` cells from its lower corner `origin`, walkable where
+    /// `walkable` (row by row) is non-zero.
+    void Build(const engine::Vector3& origin, int width, int depth,
+               std::vector<unsigned char> walkable);
     void AddLink(const Link& link);
     /// Paths take vents only while links are on (the default).
     void SetLinksEnabled(bool on) { linksEnabled_ = on; }
