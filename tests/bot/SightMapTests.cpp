@@ -109,8 +109,8 @@ TEST(SightMap, ConesAreWidenedByTheirMarginsAndSeeAllAroundUpClose) {
         {{0, 0, 3}, 0, 0, true},         // straight ahead
         {{0, 0, 4.5f}, 0, 0, false},     // beyond the radius
         {{0, 0, 4.5f}, 1, 0, true},      // ... within its margin
-        {{3, 0, 3}, 0, 0, false},        // 45 degrees off a 30-degree half angle
-        {{3, 0, 3}, 0, 20, true},        // ... within the angle's margin
+        {{2, 0, 2}, 0, 0, false},        // 45 degrees off a 30-degree half angle
+        {{2, 0, 2}, 0, 20, true},        // ... within the angle's margin
         {{0, 0, -3}, 1, 20, false},      // behind
         {{0.1f, 0, -0.1f}, 0, 0, true},  // close enough to be felt
     };
