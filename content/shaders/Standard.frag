@@ -1,5 +1,7 @@
 #version 300 es
 precision mediump float;
+// The colour is _Color times the vertex colour: sub-meshes may be drawn together.
+#pragma merge_main_color
 
 uniform vec4 _Color;
 uniform sampler2D _MainTex;

@@ -30,6 +30,7 @@ bool Component::CompareTag(std::string_view tag) const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_ && gameObject_->transform()) gameObject_->transform()->MarkSubtreeChanged();
     if (gameObject_ && !gameObject_->isTemplate()) Lifecycle::Refresh(*this);
 }
 

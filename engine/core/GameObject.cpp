@@ -41,6 +41,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_->MarkSubtreeChanged();
     RefreshActiveInHierarchy();
 }
 
@@ -84,6 +85,8 @@ void GameObject::AddComponentObject(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
+    if (transform_) transform_->MarkSubtreeChanged();
     if (isTemplate()) return;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) Engine::Current().RegisterBehaviour(b);
     if (activeInHierarchy_) Lifecycle::Refresh(*raw);
@@ -97,6 +100,8 @@ void GameObject::RemoveComponentObject(Component* c) {
         }
         std::unique_ptr<Component> doomed = std::move(*it);
         components_.erase(it);
+        ++componentsVersion_;
+        if (transform_) transform_->MarkSubtreeChanged();
         return;
     }
 }

@@ -97,6 +97,10 @@ public:
         return dynamic_cast<T*>(FindInParents(&Matches<T>));
     }
 
+    /// Bumped whenever a component is added or removed: components that cache a sibling (a
+    /// MeshRenderer its MeshFilter) look it up again only when this changed.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
+
     /// Components in order; the Transform is always the first.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -139,7 +143,8 @@ private:
     bool activeInHierarchy_ = false;  // true once it joins a scene as active
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    size_t ownerSlot_ = 0;  // index in the engine's object list
+    size_t ownerSlot_ = 0;
+    std::uint64_t componentsVersion_ = 1;  // index in the engine's object list
 };
 
 }  // namespace engine

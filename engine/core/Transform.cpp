@@ -19,8 +19,23 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 
 Transform::~Transform() = default;
 
+namespace {
+// Epochs count from 1; a transform that was never marked reads as changed since any epoch.
+std::uint64_t g_changeEpoch = 1;
+}  // namespace
+
+std::uint64_t Transform::AdvanceChangeEpoch() {
+    return ++g_changeEpoch;
+}
+
+void Transform::MarkSubtreeChanged() {
+    for (Transform* t = this; t && t->subtreeChange_ != g_changeEpoch; t = t->parent_)
+        t->subtreeChange_ = g_changeEpoch;
+}
+
 void Transform::MarkDirty() {
     hasChanged = true;
+    MarkSubtreeChanged();
     if (dirty_) {
         // Every descendant of a dirty transform is dirty already; only their flags need setting.
         for (Transform* c : children_)
@@ -227,6 +242,7 @@ void MoveWithin(std::vector<T>& list, T item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+    MarkSubtreeChanged();
     if (parent_) return MoveWithin(parent_->children_, this, index);
     if (Scene* scene = gameObject()->scene()) MoveWithin(scene->roots, gameObject(), index);
 }
@@ -237,6 +253,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::AttachTo(Transform* parent, int index) {
     GameObject* go = gameObject();
+    MarkSubtreeChanged();  // the old parent's subtree loses this one
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -252,6 +269,7 @@ void Transform::AttachTo(Transform* parent, int index) {
     } else if (Scene* scene = go->scene()) {
         scene->roots.push_back(go);
     }
+    if (parent_) parent_->MarkSubtreeChanged();  // and the new parent's gains it
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -6,6 +6,7 @@
 // Conventions: left-handed, +y up, +z forward, +x right; rotations are applied before translation
 // and after scale (T * R * S), as everywhere in the engine.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,21 @@ public:
     /// Set whenever the placement (or an ancestor's) changes; cleared by whoever watches it.
     bool hasChanged = true;
 
+    // -- Change tracking of whole subtrees --
+    // Systems that derive data from a subtree (the UI's drawing lists of a canvas) ask whether
+    // anything under a root changed since they last looked, instead of walking it every frame.
+    // Every change of an object's placement, parent, sibling order, active state, components or
+    // their enabled flags marks it and its ancestors with the current epoch (stopping at the first
+    // ancestor already marked with it, so a change costs little however often it happens).
+
+    /// Starts a new epoch and returns it: changes from now on are "since" it.
+    static std::uint64_t AdvanceChangeEpoch();
+    /// True when something in this subtree changed since `epoch` began (or it is newer).
+    bool SubtreeChangedSince(std::uint64_t epoch) const { return subtreeChange_ >= epoch; }
+    /// Marks this object and its ancestors as changed (the engine calls it; so may components
+    /// whose own changes matter to such watchers, like a graphic's new look).
+    void MarkSubtreeChanged();
+
     static void Reflect(TypeBuilder<Transform>& t);
 
 private:
@@ -116,6 +132,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    std::uint64_t subtreeChange_ = UINT64_MAX;
     mutable bool dirty_ = true;
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable Quaternion worldRotation_ = Quaternion::identity();

@@ -4,19 +4,6 @@
 
 namespace engine {
 
-void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
-    extents = (max - min) * 0.5f;
-    center = min + extents;
-}
-
-void Bounds::Encapsulate(const Vector3& point) {
-    SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
-}
-
-void Bounds::Encapsulate(const Bounds& bounds) {
-    SetMinMax(Vector3::Min(min(), bounds.min()), Vector3::Max(max(), bounds.max()));
-}
-
 void Bounds::Expand(float amount) {
     Expand(Vector3(amount, amount, amount));
 }

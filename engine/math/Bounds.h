@@ -19,11 +19,18 @@ struct Bounds {
     constexpr Vector3 min() const { return center - extents; }
     constexpr Vector3 max() const { return center + extents; }
     void SetSize(const Vector3& size) { extents = size * 0.5f; }
-    void SetMinMax(const Vector3& min, const Vector3& max);
+    void SetMinMax(const Vector3& min, const Vector3& max) {
+        extents = (max - min) * 0.5f;
+        center = min + extents;
+    }
 
     // Grows the box (never shrinks it) to include the point or the other box.
-    void Encapsulate(const Vector3& point);
-    void Encapsulate(const Bounds& bounds);
+    void Encapsulate(const Vector3& point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
+    void Encapsulate(const Bounds& bounds) {
+        SetMinMax(Vector3::Min(min(), bounds.min()), Vector3::Max(max(), bounds.max()));
+    }
     // Grows the size by `amount` along every axis (the extents by half of it).
     void Expand(float amount);
     void Expand(const Vector3& amount);

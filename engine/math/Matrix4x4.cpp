@@ -104,18 +104,6 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
     return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::one());
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 r = Matrix4x4::zero();
-    for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
-            r(row, col) = sum;
-        }
-    }
-    return r;
-}
-
 Vector4 operator*(const Matrix4x4& a, const Vector4& v) {
     Vector4 r;
     for (int row = 0; row < 4; ++row) {

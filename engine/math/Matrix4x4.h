@@ -54,7 +54,17 @@ struct Matrix4x4 {
     // (Quaternion::LookRotation). This is an object's transform, not a view matrix.
     static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up);
 
-    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+    friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+        Matrix4x4 r = Matrix4x4::zero();
+        for (int col = 0; col < 4; ++col) {
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
+                r(row, col) = sum;
+            }
+        }
+        return r;
+    }
     friend Vector4 operator*(const Matrix4x4& a, const Vector4& v);
     // A point through the full matrix, divided by the resulting w (for projections).
     Vector3 MultiplyPoint(const Vector3& point) const;

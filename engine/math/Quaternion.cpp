@@ -218,12 +218,6 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
         .normalized();
 }
 
-Quaternion Quaternion::normalized() const {
-    const float length = std::sqrt(Dot(*this, *this));
-    if (length < 1e-15f) return identity();
-    return {x / length, y / length, z / length, w / length};
-}
-
 float& Quaternion::operator[](int index) {
     switch (index) {
         case 0:

@@ -75,7 +75,11 @@ struct Quaternion {
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 
     // This quaternion scaled to length 1; the identity when it is (nearly) zero.
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        const float length = std::sqrt(Dot(*this, *this));
+        if (length < 1e-15f) return identity();
+        return {x / length, y / length, z / length, w / length};
+    }
     void Normalize() { *this = normalized(); }
 
     // 0 is x, 1 is y, 2 is z, 3 is w; any other index throws std::out_of_range.

@@ -24,15 +24,6 @@ float Vector3::operator[](int index) const {
     return const_cast<Vector3&>(*this)[index];
 }
 
-float Vector3::magnitude() const {
-    return std::sqrt(sqrMagnitude());
-}
-
-Vector3 Vector3::normalized() const {
-    const float length = magnitude();
-    return length > kNormalizeEpsilon ? *this / length : zero();
-}
-
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
@@ -75,14 +66,6 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
 
 Vector3 Vector3::Reflect(const Vector3& inDirection, const Vector3& inNormal) {
     return inDirection - 2.0f * Dot(inNormal, inDirection) * inNormal;
-}
-
-Vector3 Vector3::Min(const Vector3& a, const Vector3& b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
-}
-
-Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
 }
 
 Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {

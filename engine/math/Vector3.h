@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -37,10 +39,14 @@ struct Vector3 {
     float& operator[](int index);
     float operator[](int index) const;
 
-    float magnitude() const;
+    // Inline, as are the other cheap operations: they run per vertex, bone and bound every frame.
+    float magnitude() const { return std::sqrt(sqrMagnitude()); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     // This vector scaled to length 1, or zero when it is shorter than kNormalizeEpsilon.
-    Vector3 normalized() const;
+    Vector3 normalized() const {
+        const float length = magnitude();
+        return length > kNormalizeEpsilon ? Vector3(x / length, y / length, z / length) : zero();
+    }
     void Normalize() { *this = normalized(); }
     void Set(float newX, float newY, float newZ) {
         x = newX;
@@ -78,8 +84,12 @@ struct Vector3 {
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z};
     }
-    static Vector3 Min(const Vector3& a, const Vector3& b);
-    static Vector3 Max(const Vector3& a, const Vector3& b);
+    static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+    }
+    static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
+        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+    }
     // `v` shortened to maxLength if longer; direction kept.
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 

@@ -81,6 +81,10 @@ std::unique_ptr<EglSurfacelessDevice> EglSurfacelessDevice::Create(int width, in
     return d;
 }
 
+void EglSurfacelessDevice::EndFrame() {
+    glFinish();
+}
+
 EglSurfacelessDevice::~EglSurfacelessDevice() {
     auto display = static_cast<EGLDisplay>(display_);
     auto context = static_cast<EGLContext>(context_);

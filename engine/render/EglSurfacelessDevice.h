@@ -22,6 +22,10 @@ public:
     const char* name() const override { return "egl-surfaceless"; }
     int width() const override { return width_; }
     int height() const override { return height_; }
+    /// Waits until the GPU has drawn the frame. Offscreen there is no swap to pace the driver, so
+    /// without this it queues frames and renders them in bursts: frame times would swing between
+    /// nothing and long stalls, and a screenshot could read a frame still being drawn.
+    void EndFrame() override;
 
 protected:
     unsigned targetFramebuffer() const override { return framebuffer_; }

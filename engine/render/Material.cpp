@@ -59,6 +59,7 @@ const std::string& Material::PropertyName(int id) {
 
 void Material::SetShaderName(std::string_view name) {
     if (name == shaderName_) return;
+    ++version_;
     shaderName_ = name;
     shader_ = nullptr;
 }
@@ -88,6 +89,7 @@ const Material::Property* Material::Find(int id) const {
 }
 
 Material::Property& Material::Slot(int id, PropertyKind kind) {
+    ++version_;  // every setter comes through here
     for (Property& p : properties_) {
         if (p.id == id) {
             p.kind = kind;

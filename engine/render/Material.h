@@ -116,6 +116,10 @@ public:
     /// The property with that id, or null.
     const Property* Find(int id) const;
 
+    /// Bumped by every property or shader change (not by renderQueue or cull, which are plain
+    /// fields): whoever derives data from the material knows when to redo it.
+    std::uint64_t version() const { return version_; }
+
     /// True for a per-renderer copy made by a renderer's material()/materials().
     bool isInstance() const { return isInstance_; }
 
@@ -128,6 +132,7 @@ private:
     mutable Shader* shader_ = nullptr;
     std::vector<Property> properties_;
     bool isInstance_ = false;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

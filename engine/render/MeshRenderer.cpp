@@ -5,8 +5,17 @@
 
 namespace engine {
 
+const MeshFilter* MeshRenderer::filter() const {
+    const GameObject* go = gameObject();
+    if (go->componentsVersion() != filterVersion_) {
+        filter_ = go->GetComponent<MeshFilter>();
+        filterVersion_ = go->componentsVersion();
+    }
+    return filter_;
+}
+
 const Mesh* MeshRenderer::drawnMesh() const {
-    const MeshFilter* f = GetComponent<MeshFilter>();
+    const MeshFilter* f = filter();
     return f ? f->mesh() : nullptr;
 }
 

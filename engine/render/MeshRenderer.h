@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class MeshFilter;
+
 class MeshRenderer : public Renderer {
     ENGINE_TYPE(MeshRenderer, Renderer)
 public:
@@ -12,6 +14,13 @@ public:
     Bounds bounds() const override;
 
     static void Reflect(TypeBuilder<MeshRenderer>&) {}
+
+private:
+    // The object's MeshFilter, looked up again only when its components change (the renderer
+    // asks for its mesh several times a frame).
+    const MeshFilter* filter() const;
+    mutable const MeshFilter* filter_ = nullptr;
+    mutable std::uint64_t filterVersion_ = 0;
 };
 
 }  // namespace engine

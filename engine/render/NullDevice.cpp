@@ -6,6 +6,7 @@ void NullDevice::BeginFrame() {
     ++frames_;
     views_.clear();  // capacity kept: recording allocates nothing in steady state
     draws_.clear();
+    members_.clear();
 }
 
 void NullDevice::BeginView(const ViewSetup& view) {
@@ -14,7 +15,9 @@ void NullDevice::BeginView(const ViewSetup& view) {
 
 void NullDevice::Draw(const DrawCall& c) {
     draws_.push_back({c.mesh, c.subMesh, c.material, c.renderer, c.transparent, c.boneCount,
-                      int(views_.size()) - 1, c.model});
+                      int(views_.size()) - 1, c.model, int(members_.size()),
+                      int(c.members.size())});
+    members_.insert(members_.end(), c.members.begin(), c.members.end());
 }
 
 bool NullDevice::ReadPixels(PixelImage&, std::string& why) {

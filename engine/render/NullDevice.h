@@ -19,6 +19,8 @@ public:
         int boneCount;
         int view;  // index into views()
         Matrix4x4 model;
+        int firstMember = 0;  // a batch's renderers, in members()
+        int memberCount = 0;
     };
 
     NullDevice(int width, int height) : width_(width), height_(height) {}
@@ -34,12 +36,18 @@ public:
     const std::vector<ViewSetup>& views() const { return views_; }
     const std::vector<Record>& draws() const { return draws_; }
     int framesBegun() const { return frames_; }
+    /// The renderers a batched draw combined (empty for a single renderer's draw).
+    std::span<const Renderer* const> MembersOf(const Record& r) const {
+        return std::span<const Renderer* const>(members_).subspan(size_t(r.firstMember),
+                                                                  size_t(r.memberCount));
+    }
 
 private:
     int width_, height_;
     int frames_ = 0;
     std::vector<ViewSetup> views_;
     std::vector<Record> draws_;
+    std::vector<const Renderer*> members_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // GPU copies, refreshed when Mesh::version() or Texture2D::version() changes.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,10 @@ struct DrawCall {
     bool transparent = false;
     /// Per-draw multiplier the shader may use (uTint).
     Color tint = Color::white();
-    /// For records and statistics only.
+    /// For records and statistics only: the renderer drawn, or the first of a batch.
     const Renderer* renderer = nullptr;
+    /// A batch's renderers (a mesh combined from theirs); empty for a single renderer's draw.
+    std::span<const Renderer* const> members;
 };
 
 /// RGBA8 pixels, rows top to bottom (as image files store them).

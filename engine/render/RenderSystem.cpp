@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
+#include "engine/render/MergedMaterials.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
@@ -28,15 +29,6 @@ constexpr float kBlobFadeHeight = 3.0f;
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {
     Screen::SetSize(device_->width(), device_->height());
-    // A unit quad on the XZ plane; the blob shader fades it radially by its uv.
-    const Vector3 corners[4] = {
-        {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
-    const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    const std::uint32_t tri[6] = {0, 1, 2, 0, 2, 3};
-    blobQuad_.SetName("Blob Shadow");
-    blobQuad_.SetVertices(corners);
-    blobQuad_.SetUVs(uv);
-    blobQuad_.SetTriangles(tri);
     blobMaterial_.SetName("Blob Shadow");
     blobMaterial_.renderQueue = RenderQueue::Transparent;
     blobMaterial_.cull = CullMode::Off;
@@ -60,9 +52,9 @@ void RenderSystem::Prepare() {
         r->visible_ = false;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || !r->isActiveAndEnabled()) continue;
-        Prepared p{r, mesh, {}, -1, 0, r->gameObject()->layer()};
-        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
-            skinned && !skinned->bones.empty()) {
+        Prepared p{r, mesh, {}, -1, 0, r->gameObject()->layer(), nullptr, false};
+        const SkinnedMeshRenderer* skinned = r->asSkinned();
+        if (skinned && !skinned->bones.empty()) {
             skinned->ComputeSkinMatrices(skinScratch_);
             p.boneOffset = int(bones_.size());
             p.boneCount = int(skinScratch_.size());
@@ -72,6 +64,16 @@ void RenderSystem::Prepare() {
         } else {
             p.bounds = r->bounds();
             models_.push_back(r->transform()->localToWorldMatrix());
+            p.batchable = mesh->vertices().size() <= MeshBatch::kMaxMemberVertices;
+        }
+        if (mesh->subMeshCount() >= 2) {
+            slots_.clear();
+            for (int s = 0; s < mesh->subMeshCount(); ++s) slots_.push_back(r->MaterialFor(s));
+            if (!r->merged_) r->merged_ = std::make_unique<MergedMaterials>();
+            if (r->merged_->Update(*mesh, slots_)) {
+                p.mesh = &r->merged_->mesh();
+                p.merged = &r->merged_->material();
+            }
         }
         prepared_.push_back(p);
     }
@@ -87,8 +89,69 @@ void RenderSystem::Prepare() {
     }
 }
 
+void RenderSystem::BuildReceiverGrid() {
+    // A grid of about kCells x kCells over the receivers' ground plan. A receiver covering more
+    // than kWideCells cells (the floor, a long wall) is kept apart and checked by every caster;
+    // the others are filed under each cell they cover.
+    constexpr int kCells = 16;
+    constexpr int kWideCells = 16;
+    ReceiverGrid& g = grid_;
+    g.wide.clear();
+    g.entries.clear();
+    float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+    for (const Prepared& r : prepared_) {
+        if (!r.renderer->receiveShadows) continue;
+        x0 = std::min(x0, r.bounds.min().x), z0 = std::min(z0, r.bounds.min().z);
+        x1 = std::max(x1, r.bounds.max().x), z1 = std::max(z1, r.bounds.max().z);
+    }
+    if (!(x0 <= x1 && z0 <= z1)) {
+        g.columns = g.rows = 0;
+        return;
+    }
+    g.cell = std::max({(x1 - x0) / kCells, (z1 - z0) / kCells, 1e-3f});
+    g.x0 = x0, g.z0 = z0;
+    g.columns = std::clamp(int((x1 - x0) / g.cell) + 1, 1, kCells + 1);
+    g.rows = std::clamp(int((z1 - z0) / g.cell) + 1, 1, kCells + 1);
+    const int cells = g.columns * g.rows;
+    g.cellStart.assign(size_t(cells) + 1, 0);
+    auto span = [&](const Bounds& b, int& c0, int& c1, int& r0, int& r1) {
+        c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
+        c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
+        r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
+        r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
+        return (c1 - c0 + 1) * (r1 - r0 + 1);
+    };
+    // Two passes (count, then fill) keep the lists in flat arrays that are reused every frame.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
+            g.entries.resize(size_t(g.cellStart[size_t(cells)]));
+            g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+        }
+        for (size_t i = 0; i < prepared_.size(); ++i) {
+            if (!prepared_[i].renderer->receiveShadows) continue;
+            int c0, c1, r0, r1;
+            if (span(prepared_[i].bounds, c0, c1, r0, r1) > kWideCells) {
+                if (pass == 0) g.wide.push_back(int(i));
+                continue;
+            }
+            for (int row = r0; row <= r1; ++row) {
+                for (int col = c0; col <= c1; ++col) {
+                    const size_t cell = size_t(row * g.columns + col);
+                    if (pass == 0)
+                        ++g.cellStart[cell + 1];
+                    else
+                        g.entries[size_t(g.cellFill[cell]++)] = int(i);
+                }
+            }
+        }
+    }
+}
+
 void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
     blobs_.clear();
+    BuildReceiverGrid();
+    const ReceiverGrid& g = grid_;
     for (const Prepared& caster : prepared_) {
         if (!caster.renderer->castShadows) continue;
         const Bounds& cb = caster.bounds;
@@ -97,14 +160,23 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         // The highest receiving surface under the caster's centre and below its middle (a foot
         // sunk a little into the floor still finds the floor).
         float ground = -INFINITY;
-        for (const Prepared& receiver : prepared_) {
-            if (&receiver == &caster || !receiver.renderer->receiveShadows) continue;
+        auto consider = [&](int index) {
+            const Prepared& receiver = prepared_[size_t(index)];
+            if (&receiver == &caster) return;
             const Bounds& rb = receiver.bounds;
             const float top = rb.max().y;
-            if (top > c.y || top <= ground) continue;
+            if (top > c.y || top <= ground) return;
             if (c.x < rb.min().x || c.x > rb.max().x || c.z < rb.min().z || c.z > rb.max().z)
-                continue;
+                return;
             ground = top;
+        };
+        for (int index : g.wide) consider(index);
+        const int col = int(std::floor((c.x - g.x0) / g.cell));
+        const int row = int(std::floor((c.z - g.z0) / g.cell));
+        if (col >= 0 && col < g.columns && row >= 0 && row < g.rows) {
+            const size_t cell = size_t(row * g.columns + col);
+            for (int e = g.cellStart[cell]; e < g.cellStart[cell + 1]; ++e)
+                consider(g.entries[size_t(e)]);
         }
         if (ground == -INFINITY) continue;
         const float height = std::max(0.0f, bottom - ground);
@@ -131,6 +203,7 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
 void RenderSystem::Render() {
     const auto start = std::chrono::steady_clock::now();
     stats_ = FrameStats();
+    ++frame_;
     Screen::SetSize(device_->width(), device_->height());
     device_->BeginFrame();
     Prepare();
@@ -164,12 +237,21 @@ void RenderSystem::Render() {
         ++stats_.cameras;
     }
     for (const Prepared& p : prepared_) stats_.visibleRenderers += p.renderer->visible_ ? 1 : 0;
+    DropUnusedCaches();
     stats_.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderSystem::EndOfFrame() {
     device_->EndFrame();
+}
+
+void RenderSystem::DropUnusedCaches() {
+    // A batch or blob mesh unused for seconds (its camera or material gone) is let go; the
+    // GPU back end frees its copy on its next sweep.
+    constexpr int kKeepFrames = 600;
+    std::erase_if(batchSlots_, [&](const auto& s) { return frame_ - s->lastFrame > kKeepFrames; });
+    std::erase_if(blobMeshes_, [&](const auto& b) { return frame_ - b->lastFrame > kKeepFrames; });
 }
 
 void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) {
@@ -183,8 +265,117 @@ void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) 
     call.transparent = transparent;
     call.tint = tint;
     call.renderer = item.renderer;
+    if (item.memberCount > 0) {
+        call.members = std::span<const Renderer* const>(batchRenderers_)
+                           .subspan(size_t(item.firstMember), size_t(item.memberCount));
+        ++stats_.batches;
+        stats_.batchedRenderers += item.memberCount;
+    }
     device_->Draw(call);
     ++stats_.drawCalls;
+}
+
+RenderSystem::BatchSlot& RenderSystem::SlotFor(const Camera& camera, const Material* material,
+                                               bool transparent, int run) {
+    BatchSlot* idle = nullptr;
+    for (auto& s : batchSlots_) {
+        if (s->camera == &camera && s->material == material && s->transparent == transparent &&
+            s->run == run)
+            return *s;
+        if (s->lastFrame < frame_ - 1) idle = s.get();
+    }
+    // A batch unused since before the last frame takes the new key: its buffers are reused, so
+    // runs that come and go (cones passing in front of one another) allocate nothing.
+    if (!idle) {
+        batchSlots_.push_back(std::make_unique<BatchSlot>());
+        idle = batchSlots_.back().get();
+    }
+    idle->camera = &camera;
+    idle->material = material;
+    idle->transparent = transparent;
+    idle->run = run;
+    return *idle;
+}
+
+void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent) {
+    runCounts_.clear();
+    size_t out = 0;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        if (items[i].batchable)
+            while (j < items.size() && items[j].batchable && items[j].material == items[i].material)
+                ++j;
+        if (j - i < 2) {
+            items[out++] = items[i++];
+            continue;
+        }
+        int run = 0;
+        auto count = std::find_if(runCounts_.begin(), runCounts_.end(),
+                                  [&](const auto& c) { return c.first == items[i].material; });
+        if (count == runCounts_.end())
+            runCounts_.emplace_back(items[i].material, 1);
+        else
+            run = count->second++;
+        BatchSlot& slot = SlotFor(camera, items[i].material, transparent, run);
+        slot.lastFrame = frame_;
+        batchMembers_.clear();
+        Item batch = items[i];
+        batch.firstMember = int(batchRenderers_.size());
+        batch.memberCount = int(j - i);
+        for (size_t k = i; k < j; ++k) {
+            batchMembers_.push_back({items[k].mesh, items[k].subMesh, items[k].model});
+            batchRenderers_.push_back(items[k].renderer);
+        }
+        slot.batch.Update(batchMembers_);
+        batch.mesh = &slot.batch.mesh();
+        batch.subMesh = 0;
+        batch.model = &identity_;
+        items[out++] = batch;
+        i = j;
+    }
+    items.resize(out);
+}
+
+void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
+    blobPositions_.clear();
+    blobUVs_.clear();
+    blobColors_.clear();
+    blobIndices_.clear();
+    const Vector3 corners[4] = {
+        {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+    const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const Blob& blob : blobs_) {
+        if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
+            continue;
+        const auto base = std::uint32_t(blobPositions_.size());
+        for (int k = 0; k < 4; ++k) {
+            blobPositions_.push_back(blob.model.MultiplyPoint3x4(corners[k]));
+            blobUVs_.push_back(uv[k]);
+            blobColors_.push_back(Color(1, 1, 1, blob.alpha));
+        }
+        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) blobIndices_.push_back(base + t);
+    }
+    if (blobIndices_.empty()) return;
+    BlobMesh* target = nullptr;
+    for (auto& b : blobMeshes_)
+        if (b->camera == &camera) target = b.get();
+    if (!target) {
+        blobMeshes_.push_back(std::make_unique<BlobMesh>());
+        target = blobMeshes_.back().get();
+        target->camera = &camera;
+        target->mesh.SetName("Blob Shadows");
+        target->mesh.MarkDynamic();
+    }
+    target->lastFrame = frame_;
+    Mesh& mesh = target->mesh;
+    mesh.Clear();
+    mesh.SetVertices(blobPositions_);
+    mesh.SetUVs(blobUVs_);
+    mesh.SetColors(blobColors_);
+    mesh.SetTriangles(blobIndices_);
+    // Each blob's strength is in its vertices' alpha; the tint gives the shadow's colour.
+    Issue({&mesh, 0, &blobMaterial_, &identity_, -1, 0, 0, nullptr, false, 0, 0, 0}, true,
+          Color(0, 0, 0, 1));
 }
 
 void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
@@ -212,6 +403,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     const Vector3 forward = ct->forward();
     opaque_.clear();
     transparent_.clear();
+    batchRenderers_.clear();
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
         if ((camera.cullingMask & (1 << p.layer)) == 0 || !frustum.Intersects(p.bounds)) {
@@ -221,37 +413,45 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
         p.renderer->visible_ = true;
         const float depth = Vector3::Dot(p.bounds.center - eye, forward);
         for (int s = 0; s < p.mesh->subMeshCount(); ++s) {
-            const Material* m = p.renderer->MaterialFor(s);
+            const Material* m = p.merged ? p.merged : p.renderer->MaterialFor(s);
             if (!m) continue;
-            Item item{p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer};
-            (m->isTransparent() ? transparent_ : opaque_).push_back(item);
+            auto& list = m->isTransparent() ? transparent_ : opaque_;
+            list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
+                            p.batchable, 0, 0, int(list.size())});
         }
     }
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);
-        transparent_.push_back(
-            {particles_[i].first, 0, particleMaterials_[i], &identity_, -1, 0, depth, nullptr});
+        transparent_.push_back({particles_[i].first, 0, particleMaterials_[i], &identity_, -1, 0,
+                                depth, nullptr, false, 0, 0, int(transparent_.size())});
         ++stats_.particleSystems;
     }
 
-    // Opaque: by material (fewer state changes), then near to far (early depth rejection).
+    // Opaque: what shares a material becomes one batch (its members near to far), then every
+    // draw near to far, so the depth test rejects hidden fragments before they are shaded.
+    // (std::sort with a full order rather than std::stable_sort, which allocates a buffer.)
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.material != b.material) return a.material < b.material;
-        return a.sortKey < b.sortKey;
+        if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
+        return a.order < b.order;
+    });
+    MergeRuns(opaque_, camera, false);
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
+        return a.order < b.order;
     });
     for (const Item& item : opaque_) Issue(item, false, Color::white());
 
-    for (const Blob& blob : blobs_) {
-        if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
-            continue;
-        Issue({&blobQuad_, 0, &blobMaterial_, &blob.model, -1, 0, 0, nullptr}, true,
-              Color(0, 0, 0, blob.alpha));
-    }
+    DrawBlobs(camera, frustum);
 
-    // Transparent: far to near, so what is behind shows through what is in front.
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Item& a, const Item& b) { return a.sortKey > b.sortKey; });
+    // Transparent: far to near, so what is behind shows through what is in front; neighbours in
+    // that order that share a material are drawn together.
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey;
+        return a.order < b.order;
+    });
+    MergeRuns(transparent_, camera, true);
     for (const Item& item : transparent_) Issue(item, true, Color::white());
 }
 

@@ -2,15 +2,24 @@
 // RenderSystem: draws the frame through a RenderDevice, in the engine's Render phase.
 //
 // Per frame: every enabled renderer is prepared once (skin matrices, world bounds, its blob shadow
-// on the surface below it); then each enabled camera, in ascending depth, clears its viewport as
-// its clear mode says and draws what its frustum and culling mask let through — opaque sub-meshes
-// grouped by material and front to back, then blob shadows, then transparent sub-meshes and
-// particle systems back to front. Renderers seen by any camera read isVisible() == true until the
-// next frame.
+// on the surface below it, its sub-meshes merged into one draw where their materials allow — see
+// MergedMaterials); then each enabled camera, in ascending depth, clears its viewport as its clear
+// mode says and draws what its frustum and culling mask let through — opaque meshes front to
+// back, then the blob shadows, then transparent meshes and particle systems back to front.
+// Renderers seen by any camera read isVisible() == true until the next frame.
+//
+// Batching: whatever component made them, visible meshes of up to MeshBatch::kMaxMemberVertices
+// vertices that share a material are drawn together as one world-space mesh (MeshBatch): every
+// opaque one of a material in one draw, and transparent ones where they follow each other in the
+// back-to-front order (so what shows through what is kept). Each camera keeps its batches from
+// frame to frame; a batch is rebuilt only when its members, their placement or their meshes
+// change. Skinned meshes are drawn one by one (their bones are per draw).
 //
 // Blob shadows: a soft dark ellipse under each enabled renderer that casts shadows, on the top of
 // the highest shadow-receiving renderer beneath its centre (nothing beneath: no shadow), shifted
-// along the light's direction and fading with the height above that surface.
+// along the light's direction and fading with the height above that surface. Receivers are found
+// through a grid over the ground, so the cost grows with the casters, not casters times
+// receivers; all of a camera's blobs are one mesh and one draw.
 //
 // Steady state allocates nothing: the per-frame lists keep their capacity.
 
@@ -20,11 +29,13 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 
 class Camera;
+class Frustum;
 class Renderer;
 
 class RenderSystem : public EngineSystem {
@@ -36,6 +47,9 @@ public:
         int culledRenderers = 0;  // (renderer, camera) pairs left out
         int shadows = 0;
         int particleSystems = 0;
+        /// Draws that combined several renderers, and the renderers they combined.
+        int batches = 0;
+        int batchedRenderers = 0;
         /// CPU time spent in Render (culling, sorting, issuing the draws).
         double cpuMilliseconds = 0;
     };
@@ -62,6 +76,8 @@ private:
         int boneOffset;
         int boneCount;
         int layer;
+        const Material* merged;  // all sub-meshes as one, with this material
+        bool batchable;
     };
     struct Blob {
         Matrix4x4 model;
@@ -78,26 +94,68 @@ private:
         int boneCount;
         float sortKey;
         const Renderer* renderer;
+        bool batchable;
+        int firstMember;  // a batch's renderers in batchRenderers_
+        int memberCount;
+        int order;  // gathering order: ties in the sorts keep it, so frames are reproducible
+    };
+    // A camera's batch of one material; `run` tells apart the transparent runs of one material.
+    struct BatchSlot {
+        const Camera* camera;
+        const Material* material;
+        bool transparent;
+        int run;
+        int lastFrame;
+        MeshBatch batch;
+    };
+    struct BlobMesh {
+        const Camera* camera;
+        int lastFrame;
+        Mesh mesh;
     };
 
     void Prepare();
     void PrepareBlobs(const Vector3& lightDirection, float strength);
+    void BuildReceiverGrid();
     void DrawCamera(Camera& camera, ViewSetup& view);
+    void MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent);
+    BatchSlot& SlotFor(const Camera& camera, const Material* material, bool transparent, int run);
+    void DrawBlobs(const Camera& camera, const Frustum& frustum);
+    void DropUnusedCaches();
     void Issue(const Item& item, bool transparent, const Color& tint);
 
     std::unique_ptr<RenderDevice> device_;
     FrameStats stats_;
     bool windowOpen_ = true;
+    int frame_ = 0;
     std::vector<Prepared> prepared_;
     std::vector<Matrix4x4> models_;
     std::vector<Matrix4x4> bones_;
     std::vector<Matrix4x4> skinScratch_;
+    std::vector<const Material*> slots_;
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, transparent_;
     std::vector<Camera*> cameras_;
     std::vector<std::pair<const Mesh*, Bounds>> particles_;
     std::vector<const Material*> particleMaterials_;
-    Mesh blobQuad_;
+    std::vector<std::unique_ptr<BatchSlot>> batchSlots_;
+    std::vector<MeshBatch::Member> batchMembers_;
+    std::vector<const Renderer*> batchRenderers_;
+    std::vector<std::pair<const Material*, int>> runCounts_;
+    std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
+    std::vector<Vector3> blobPositions_;
+    std::vector<Vector2> blobUVs_;
+    std::vector<Color> blobColors_;
+    std::vector<std::uint32_t> blobIndices_;
+    // Shadow receivers on a grid over the ground (see BuildReceiverGrid).
+    struct ReceiverGrid {
+        float x0 = 0, z0 = 0, cell = 1;
+        int columns = 0, rows = 0;
+        std::vector<int> wide;       // receivers spanning many cells, checked by every caster
+        std::vector<int> cellStart;  // per cell, its first entry in `entries` (one past: next)
+        std::vector<int> entries;    // receivers by cell
+        std::vector<int> cellFill;
+    } grid_;
     Material blobMaterial_{"BlobShadow"};
     Material particleMaterial_{"Particle"};
     Matrix4x4 identity_;

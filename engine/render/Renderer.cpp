@@ -5,9 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/MergedMaterials.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
+
+Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);

@@ -24,11 +24,13 @@
 namespace engine {
 
 class Camera;
+class MergedMaterials;
+class SkinnedMeshRenderer;
 
 class Renderer : public Component {
     ENGINE_TYPE(Renderer, Component)
 public:
-    Renderer() = default;
+    Renderer();
     ~Renderer() override;
 
     /// One material per sub-mesh (sub-meshes beyond the list reuse the last material).
@@ -62,6 +64,8 @@ public:
     virtual const Mesh* drawnMesh() const = 0;
     /// World-space box around what is drawn.
     virtual Bounds bounds() const = 0;
+    /// This renderer as a skinned one, or null (the renderer asks every frame: no type check).
+    virtual const SkinnedMeshRenderer* asSkinned() const { return nullptr; }
 
     static void Reflect(TypeBuilder<Renderer>& t);
 
@@ -77,6 +81,7 @@ private:
 
     std::vector<std::shared_ptr<Material>> keptInstances_;
     std::vector<const Material*> ownInstances_;  // per slot: the copy this renderer made
+    std::unique_ptr<MergedMaterials> merged_;    // the renderer's sub-meshes drawn as one
     bool visible_ = false;
 };
 

@@ -13,9 +13,15 @@
 // Attributes: 0 position, 1 normal, 2 uv, 3 colour, 4 bone indices (as floats), 5 bone weights.
 // Every other uniform is a material property of the same name (colour -> vec4, float, int, float
 // array, sampler2D -> texture).
+//
+// A shader whose colour is _Color times the vertex colour (times the rest) says so with the line
+//   #pragma merge_main_color
+// (GLSL ignores pragmas it does not know). The renderer may then draw a mesh whose sub-meshes'
+// materials differ only in _Color as one mesh with those colours folded into its vertices.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Asset.h"
 
@@ -34,12 +40,22 @@ public:
     const std::string& vertexSource() const { return vertexSource_; }
     const std::string& fragmentSource() const { return fragmentSource_; }
 
+    /// True when either stage carries "#pragma merge_main_color" (see above).
+    bool mergesMainColor() const;
+    /// The material properties the stages read: every uniform but the renderer's own (u*), as
+    /// property ids, found once from the sources' declarations.
+    const std::vector<int>& propertyIds() const;
+
     /// `source` with `defines` inserted after its "#version" line (or at the top when it has none).
     static std::string WithDefines(const std::string& source, std::string_view defines);
 
 private:
     std::string vertexSource_;
     std::string fragmentSource_;
+    void ScanSources() const;
+    mutable bool scanned_ = false;
+    mutable bool mergesMainColor_ = false;
+    mutable std::vector<int> propertyIds_;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ void SkinnedMeshRenderer::RefreshBoneBounds() const {
     boundsVersion_ = mesh ? mesh->version() : 0;
     boneBounds_.assign(kMaxBones + 1, Bounds());
     boneUsed_.assign(kMaxBones + 1, false);
+    usedBones_.clear();
     if (!mesh) return;
     const auto& vertices = mesh->vertices();
     const auto& weights = mesh->boneWeights();
@@ -53,6 +54,9 @@ void SkinnedMeshRenderer::RefreshBoneBounds() const {
         }
         if (!weighted) add(kMaxBones, vertices[i]);
     }
+    usedBones_.clear();
+    for (int b = 0; b < kMaxBones; ++b)
+        if (boneUsed_[size_t(b)]) usedBones_.push_back(b);
 }
 
 Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const {
@@ -68,8 +72,8 @@ Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const 
         }
     };
     const Matrix4x4& self = transform()->localToWorldMatrix();
-    for (size_t i = 0; i < size_t(kMaxBones); ++i) {
-        if (!boneUsed_[i]) continue;
+    for (int b : usedBones_) {
+        const size_t i = size_t(b);
         // A bone the renderer does not list moves its vertices with the renderer itself.
         join(TransformBounds(boneBounds_[i], i < skin.size() ? skin[i] : self));
     }

@@ -33,6 +33,7 @@ public:
     /// The boxes of each bone's vertices (in mesh space) moved by that bone's skin matrix, joined:
     /// conservative, since a blended vertex lies between the places its bones would put it.
     Bounds bounds() const override;
+    const SkinnedMeshRenderer* asSkinned() const override { return this; }
 
     /// The current skin matrices, one per bone (up to kMaxBones), into `out` (resized, its
     /// capacity reused).
@@ -51,6 +52,7 @@ private:
     // ones. Rebuilt when the mesh or its version changes.
     mutable std::vector<Bounds> boneBounds_;
     mutable std::vector<bool> boneUsed_;
+    mutable std::vector<int> usedBones_;  // the bones that move some vertex, ascending
     mutable const Mesh* boundsMesh_ = nullptr;
     mutable std::uint64_t boundsVersion_ = 0;
 };

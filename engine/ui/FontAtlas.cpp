@@ -89,6 +89,7 @@ void FontAtlas::Grow() {
         if (asciiReady_[c]) fix(ascii_[c]);
     for (auto& [_, g] : others_) fix(g);
     ++generation_;
+    ++growths_;
     dirty_ = true;
 }
 

@@ -55,6 +55,8 @@ public:
     Texture2D* texture() const { return texture_.get(); }
     /// Changes when glyph texture coordinates change (the atlas grew).
     std::uint32_t generation() const { return generation_; }
+    /// Growths of every atlas so far (the UI refreshes its texts when this moved).
+    static std::uint64_t growths() { return growths_; }
 
 private:
     Glyph Rasterise(std::uint32_t codepoint);
@@ -76,6 +78,7 @@ private:
     bool dirty_ = false;
     bool full_ = false;
     std::uint32_t generation_ = 1;
+    static inline std::uint64_t growths_ = 0;
 };
 
 }  // namespace engine

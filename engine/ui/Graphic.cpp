@@ -19,7 +19,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
-    ++version_;
+    Bump();
 }
 
 void Graphic::SetColor(const Color& c) {
@@ -37,12 +37,12 @@ void Graphic::SetTint(const Color& c) {
 void Graphic::SetMaterial(Material* m) {
     if (material_.get() == m) return;
     material_ = m;
-    ++version_;
+    Bump();
 }
 
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
-    ++version_;
+    Bump();
 }
 
 const VertexHelper& Graphic::geometry() {

@@ -49,12 +49,15 @@ public:
 
     /// Marks the triangles for rebuilding (the look or the rectangle changed).
     void SetVerticesDirty();
-    void SetMaterialDirty() { ++version_; }
+    void SetMaterialDirty() { Bump(); }
 
     /// Its triangles, rebuilt first when marked.
     const VertexHelper& geometry();
     /// Bumped by every change that needs the canvas to rebuild its batches.
     std::uint64_t version() const { return version_; }
+    /// Changes of every graphic so far: one graphic's change (new glyphs in a shared font atlas)
+    /// can change how others draw, so the UI refreshes every canvas when this moved.
+    static std::uint64_t changeCount() { return changeCount_; }
 
     /// Whether a point in this graphic's rectangle space counts as a hit (the whole rectangle by
     /// default).
@@ -82,8 +85,13 @@ private:
     VertexHelper geometry_;
     Color tint_ = Color::white();
     bool verticesDirty_ = true;
+    void Bump() {
+        ++version_;
+        ++changeCount_;
+    }
     std::uint64_t version_ = 1;
     std::uint64_t rectVersion_ = 0;
+    static inline std::uint64_t changeCount_ = 0;
     Ref<Canvas> canvas_;
 };
 

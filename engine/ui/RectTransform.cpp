@@ -183,6 +183,7 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 void RectTransform::Changed() {
     ++version_;
+    if (gameObject()) transform()->MarkSubtreeChanged();
     Apply();
     LayoutRebuilder::MarkLayoutForRebuild(this);
 }
@@ -207,7 +208,10 @@ void RectTransform::ApplyTree(const Rect& parent) {
     const Rect own(Vector2(-pivot_.x * size.x, -pivot_.y * size.y), size);
     const bool resized = !(own == lastRect_);
     lastRect_ = own;
-    if (resized) ++version_;
+    if (resized) {
+        ++version_;
+        t->MarkSubtreeChanged();
+    }
     const void* parentNow = t->parent();
     if (parentNow != lastParent_) {
         // Moved under another parent: both parents' layouts change.

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
@@ -114,7 +115,37 @@ void UiSystem::BeforeUpdate() {
     if (EventSystem* events = EventSystem::current()) events->Process();
 }
 
+bool UiSystem::NeedsRefresh() {
+    if (!refreshed_ || LayoutRebuilder::hasPending() || Graphic::changeCount() != graphicChanges_ ||
+        FontAtlas::growths() != atlasGrowths_ || Screen::width() != screenWidth_ ||
+        Screen::height() != screenHeight_)
+        return true;
+    scratch_.clear();
+    for (Canvas* canvas : Canvas::allCanvases()) {
+        if (canvas->transform()->SubtreeChangedSince(epoch_)) return true;
+        if (canvas->isRootCanvas() && canvas->renderMode == RenderMode::ScreenSpaceOverlay)
+            if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+                scaler->Handle();
+        scratch_.push_back({canvas, int(canvas->renderMode), canvas->scaleFactor()});
+    }
+    return scratch_ != seen_;
+}
+
+void UiSystem::RememberState() {
+    refreshed_ = true;
+    graphicChanges_ = Graphic::changeCount();
+    atlasGrowths_ = FontAtlas::growths();
+    screenWidth_ = Screen::width();
+    screenHeight_ = Screen::height();
+    seen_.clear();
+    for (Canvas* canvas : Canvas::allCanvases())
+        seen_.push_back({canvas, int(canvas->renderMode), canvas->scaleFactor()});
+    // Changes made by the refresh itself are taken in; the next ones are news.
+    epoch_ = Transform::AdvanceChangeEpoch();
+}
+
 void UiSystem::Refresh() {
+    if (!NeedsRefresh()) return;
     for (auto& d : canvases_) d->seen = false;
     for (Canvas* canvas : Canvas::allCanvases()) {
         if (!canvas->isRootCanvas()) continue;
@@ -140,6 +171,7 @@ void UiSystem::Refresh() {
                                    [](const auto& d) { return !d->seen || !d->canvas; }),
                     canvases_.end());
     for (auto& d : canvases_) RefreshCanvas(*d);
+    RememberState();
 }
 
 void UiSystem::RefreshCanvas(CanvasData& data) {

@@ -64,7 +64,11 @@ public:
     void BeforeUpdate() override;
     void Render() override;
 
-    /// Sizes, layouts and drawing lists up to date now (both phases call it).
+    /// Sizes, layouts and drawing lists up to date now (both phases call it). Nothing is done when
+    /// nothing the UI draws from changed since the last refresh: no object under a canvas changed
+    /// (placement, hierarchy, active state, components, their enabled flags), no graphic changed
+    /// its look, no layout is pending, the screen, the canvases, their modes and scales are the
+    /// same. So a still HUD costs a few comparisons per frame.
     void Refresh();
     /// Every raycast-target graphic under the screen point, front to back (appended).
     void Raycast(const Vector2& screenPosition, std::vector<RaycastResult>& results) const;
@@ -113,6 +117,14 @@ private:
         bool seen = false;
     };
 
+    struct CanvasState {
+        const Canvas* canvas;
+        int renderMode;
+        float scaleFactor;
+        bool operator==(const CanvasState&) const = default;
+    };
+    bool NeedsRefresh();
+    void RememberState();
     CanvasData& DataFor(Canvas* canvas);
     void RefreshCanvas(CanvasData& data);
     void Gather(CanvasData& data, Transform& t, int clip, const Matrix4x4& canvasFromWorld);
@@ -132,6 +144,13 @@ private:
     std::vector<const void*> keys_;
     std::vector<std::pair<const Material*, Texture2D*>> keyInfo_;
     Stats stats_;
+    // What the last refresh saw (see Refresh).
+    bool refreshed_ = false;
+    std::uint64_t epoch_ = 0;
+    std::uint64_t graphicChanges_ = 0;
+    std::uint64_t atlasGrowths_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    std::vector<CanvasState> seen_, scratch_;
 };
 
 }  // namespace engine

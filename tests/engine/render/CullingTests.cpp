@@ -23,10 +23,15 @@ protected:
         camera_ = engine_.MainCamera();
         opaque_ = engine_.Keep(Colored("Standard", Color::white()));
     }
+    // The renderers drawn, in order (a batch's members in their order within it).
     std::vector<std::string> DrawnNames() const {
         std::vector<std::string> names;
-        for (const auto& d : device_->draws())
-            if (d.renderer) names.push_back(d.renderer->objectName());
+        for (const auto& d : device_->draws()) {
+            if (!d.renderer) continue;
+            if (d.memberCount == 0) names.push_back(d.renderer->objectName());
+            for (const engine::Renderer* r : device_->MembersOf(d))
+                names.push_back(r->objectName());
+        }
         return names;
     }
 
@@ -135,8 +140,10 @@ TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
         if (!d.renderer) blob = &d;
     ASSERT_NE(blob, nullptr);
     EXPECT_TRUE(blob->transparent);
-    EXPECT_NEAR(blob->model.GetPosition().y, -1.49f, 0.001f);
-    EXPECT_NEAR(blob->model.GetPosition().x, 0, 0.001f);
+    // One quad, on the floor's top, centred under the crate.
+    ASSERT_EQ(blob->mesh->vertices().size(), 4u);
+    EXPECT_NEAR(blob->mesh->bounds().center.y, -1.49f, 0.001f);
+    EXPECT_NEAR(blob->mesh->bounds().center.x, 0, 0.001f);
 
     sun->GetComponent<engine::Light>()->shadows = engine::LightShadows::None;
     engine_->Tick();

@@ -1,0 +1,302 @@
+// The first level as the game runs it, with 3, 12 and 48 crew members (the level's own three, and
+// copies of them spread over its floor, made here rather than in content): the cost of a whole
+// headless frame (game code, physics, animation, the renderer's preparation on the null back end),
+// its draw calls and heap allocations, and what one more crew member adds. Then frames of the same
+// level drawn offscreen through EGL at 540x960, next to a frame that draws nothing but one
+// full-screen quad with the standard lit material (one shaded layer), 300 frames each with their
+// spread, and the fragment cost of every material of content/materials/ on that quad.
+//
+// Goals: draw calls at most 2 per crew member plus 12; no allocation per frame; the cost per crew
+// member at 48 at most half of the first measurement; an EGL level frame at most 3x the quad's.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameModules.h"
+#include "app/RenderSetup.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchReport.h"
+#include "bench/support/FrameTimes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EglSurfacelessDevice.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWarmUpFrames = 400;  // the arrival burst played out, lists and buffers grown
+constexpr int kEglFrames = 300;
+// The cost of one more crew member, first measured with this benchmark before the renderer
+// batched its draws (ms per member per headless frame, at 48 members).
+constexpr double kFirstPerCrewMs = 0.0;
+
+engine::Engine::Options LevelOptions(std::filesystem::path content = CREWFALL_CONTENT_DIR) {
+    engine::Engine::Options o;
+    o.contentDir = std::move(content);
+    o.fixedClock = true;
+    o.frameDeltaTime = 1.0f / 60.0f;
+    return o;
+}
+
+// A content folder that is the repository's, except that scene 0 has `crew` crew members: its own
+// three, and copies of them (in turn) on a grid over the open floor, each facing its own way.
+// Everything but the scene file is linked, not copied.
+std::filesystem::path ContentWithCrew(int crew) {
+    namespace fs = std::filesystem;
+    const fs::path source = CREWFALL_CONTENT_DIR;
+    const fs::path root =
+        fs::temp_directory_path() / ("crewfall-level-bench-" + std::to_string(crew));
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    for (const auto& e : fs::directory_iterator(source))
+        if (e.path().filename() != "scenes")
+            fs::create_directory_symlink(e.path(), root / e.path().filename());
+    for (const auto& e : fs::directory_iterator(source / "scenes"))
+        fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+
+    const std::string scenePath =
+        nlohmann::json::parse(std::ifstream(source / "scenes.json"))["scenes"][0];
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(source / scenePath));
+    nlohmann::json* group = nullptr;
+    for (auto& o : scene["objects"])
+        if (o.value("name", "") == "Crew") group = &o;
+    if (!group) throw std::runtime_error(scenePath + " has no Crew object");
+    nlohmann::json& members = (*group)["children"];
+    const int existing = int(members.size());
+    for (int i = existing; i < crew; ++i) {
+        nlohmann::json copy = members[size_t(i % existing)];
+        const int k = i - existing;
+        copy["name"] = "Crew " + std::to_string(i + 1);
+        copy["position"] = {-6.0f + float(k % 7) * 2.0f, 0, -9.0f + float(k / 7) * 2.6f};
+        copy["rotation"] = {0, float(k * 47 % 360), 0};
+        members.push_back(std::move(copy));
+    }
+    fs::remove(root / scenePath);
+    std::ofstream(root / scenePath) << scene.dump(1);
+    return root;
+}
+
+struct Level {
+    engine::Engine engine;
+    engine::RenderSystem* render = nullptr;
+
+    Level(int crew, bool offscreen) : engine(LevelOptions(ContentWithCrew(crew))) {
+        crewfall::RegisterGameModules();
+        crewfall::RenderOptions options;
+        options.headless = !offscreen;
+        if (offscreen) options.screenshotFile = "(benchmark: no file is written)";
+        options.width = kWidth;
+        options.height = kHeight;
+        render = &crewfall::InstallRenderer(engine, options);
+        engine.Start(0);
+        engine.RunFrames(kWarmUpFrames);
+    }
+};
+
+std::map<int, double> g_frameMs;  // per crew count, this run
+
+void BM_LevelFrame_Headless(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const int crew = int(state.range(0));
+    Level level(crew, false);
+    bench::AllocationCounter allocations;
+    double totalMs = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        level.engine.Tick();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        ++frames;
+    }
+    const double frameMs = totalMs / double(frames);
+    const double allocs = double(allocations.count()) / double(frames);
+    const int draws = level.render->stats().drawCalls;
+    const std::string n = std::to_string(crew);
+    state.counters["crew"] = crew;
+    state.counters["drawCalls/frame"] = draws;
+    state.counters["allocs/frame"] = allocs;
+    state.counters["ms/frame"] = frameMs;
+    state.counters["ms/crew"] = frameMs / crew;
+    g_frameMs[crew] = frameMs;
+    bench::ReportFigure("draw_calls_crew_" + n, draws, "draws/frame",
+                        "<= " + std::to_string(2 * crew + 12));
+    bench::ReportFigure("allocations_per_frame_crew_" + n, allocs, "allocations/frame", "<= 0");
+    bench::ReportFigure("frame_ms_crew_" + n, frameMs, "ms", "");
+    bench::ReportFigure("frame_ms_per_crew_crew_" + n, frameMs / crew, "ms/crew member", "");
+}
+BENCHMARK(BM_LevelFrame_Headless)->Arg(3)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+// Frame times of `frames` frames of `engine`, and the same figures for the report.
+bench::FrameTimes TimeFrames(engine::Engine& engine, int frames) {
+    bench::FrameTimes times;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Tick();
+        times.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    return times;
+}
+
+void ReportSpread(benchmark::State& state, const bench::FrameTimes& t, const std::string& name) {
+    state.counters["medianMs"] = t.Percentile(50);
+    state.counters["p95Ms"] = t.Percentile(95);
+    state.counters["maxMs"] = t.Max();
+    state.counters["minMs"] = t.Min();
+    bench::ReportFigure(name + "_median_ms", t.Percentile(50), "ms", "");
+    bench::ReportFigure(name + "_p95_ms", t.Percentile(95), "ms", "");
+    bench::ReportFigure(name + "_max_ms", t.Max(), "ms",
+                        "<= " + std::to_string(3 * t.Percentile(50)) + " (no stalls)");
+}
+
+double g_levelEglMs = NAN, g_quadEglMs = NAN;
+
+bool OffscreenAvailable(benchmark::State& state) {
+    std::string why;
+    if (engine::EglSurfacelessDevice::Create(8, 8, why)) return true;
+    state.SkipWithError(("EGL surfaceless cannot start: " + why).c_str());
+    return false;
+}
+
+void BM_LevelFrame_Egl540x960(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    if (!OffscreenAvailable(state)) return;
+    Level level(3, true);
+    bench::FrameTimes times;
+    for (auto _ : state) times = TimeFrames(level.engine, kEglFrames);
+    state.counters["drawCalls/frame"] = level.render->stats().drawCalls;
+    ReportSpread(state, times, "egl_level_frame");
+    g_levelEglMs = times.Percentile(50);
+}
+BENCHMARK(BM_LevelFrame_Egl540x960)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One camera looking at one quad that fills its view, lit by one light, drawn with `material`.
+struct QuadFrame {
+    engine::Engine engine{LevelOptions()};
+    engine::Mesh quad;
+
+    explicit QuadFrame(engine::Material* material) {
+        engine::RegisterRenderModule();
+        std::string why;
+        engine.AddSystem<engine::RenderSystem>(
+            engine::EglSurfacelessDevice::Create(kWidth, kHeight, why));
+        engine::GameObject* cam = engine::GameObject::Create("Camera");
+        cam->AddComponent<engine::Camera>()->fieldOfView = 60;
+        engine::GameObject* sun = engine::GameObject::Create("Sun");
+        sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
+        sun->AddComponent<engine::Light>();
+        // 2 m in front of the camera a 60 degree view is 2.31 m high; the quad overfills it.
+        const Vector3 v[4] = {{-3, -3, 2}, {-3, 3, 2}, {3, 3, 2}, {3, -3, 2}};
+        const Vector3 n[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        const std::uint32_t t[6] = {0, 1, 2, 0, 2, 3};
+        quad.SetVertices(v);
+        quad.SetNormals(n);
+        quad.SetTriangles(t);
+        engine::GameObject* go = engine::GameObject::Create("Quad");
+        go->AddComponent<engine::MeshFilter>()->SetMesh(&quad);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(material);
+        r->castShadows = false;
+        engine.RunFrames(kWarmUpFrames);
+    }
+};
+
+void BM_FullScreenQuad_Egl540x960(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    if (!OffscreenAvailable(state)) return;
+    engine::Material lit("Standard");
+    lit.SetColor("_Color", engine::Color(0.6f, 0.62f, 0.68f, 1));
+    QuadFrame frame(&lit);
+    bench::FrameTimes times;
+    for (auto _ : state) times = TimeFrames(frame.engine, kEglFrames);
+    ReportSpread(state, times, "egl_quad_frame");
+    g_quadEglMs = times.Percentile(50);
+}
+BENCHMARK(BM_FullScreenQuad_Egl540x960)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The fragment work of each material: one full-screen layer of it, less the frame's fixed cost
+// (a frame that draws nothing).
+void BM_MaterialFragmentCost(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    if (!OffscreenAvailable(state)) return;
+    const std::filesystem::path folder = std::filesystem::path(CREWFALL_CONTENT_DIR) / "materials";
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().string().ends_with(".material.json")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto _ : state) {
+        double empty;
+        {
+            engine::Material none("Standard");
+            QuadFrame frame(&none);
+            frame.quad.Clear();  // nothing to draw: the frame's clear and fixed cost
+            empty = TimeFrames(frame.engine, 100).Percentile(50);
+        }
+        for (const auto& file : files) {
+            const std::string stem = file.filename().string();
+            const std::string name =
+                stem.substr(0, stem.size() - std::string(".material.json").size());
+            auto material = engine::Material::LoadFile(file, "materials/" + stem);
+            QuadFrame frame(material.get());
+            const double ms = TimeFrames(frame.engine, 100).Percentile(50) - empty;
+            state.counters[name + "Ms"] = ms;
+            bench::ReportFigure("fragment_ms_fullscreen_" + name, ms, "ms/full-screen layer", "");
+        }
+    }
+}
+BENCHMARK(BM_MaterialFragmentCost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Figures that compare benchmarks of this run with one another.
+void ReportRatios() {
+    if (g_frameMs.count(3) && g_frameMs.count(48)) {
+        const double perCrew48 = g_frameMs[48] / 48, perCrew3 = g_frameMs[3] / 3;
+        const double marginal = (g_frameMs[48] - g_frameMs[3]) / 45;
+        std::printf(
+            "headless frame: %.4f ms per crew member at 48, %.4f at 3; one more costs "
+            "%.4f ms\n",
+            perCrew48, perCrew3, marginal);
+        bench::ReportFigure("frame_ms_per_added_crew", marginal, "ms/crew member",
+                            kFirstPerCrewMs > 0 ? "<= " + std::to_string(kFirstPerCrewMs / 2) : "");
+        bench::ReportFigure("frame_cost_per_crew_48_over_3", perCrew48 / perCrew3, "ratio", "");
+    }
+    if (std::isfinite(g_levelEglMs) && std::isfinite(g_quadEglMs)) {
+        const double ratio = g_levelEglMs / g_quadEglMs;
+        std::printf("EGL 540x960: level frame %.2f ms, full-screen lit quad %.2f ms: %.2fx\n",
+                    g_levelEglMs, g_quadEglMs, ratio);
+        bench::ReportFigure("egl_level_over_quad_frame", ratio, "ratio", "<= 3");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReportRatios();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// MergedMaterials: one draw for a mesh whose sub-meshes' materials differ only in their main
+// colour — a crew member's body and visor. When every slot's material has the same shader, that
+// shader declares "#pragma merge_main_color" (its colour is _Color times the vertex colour), and
+// the materials agree on the render queue, culling, transparency and every other property the
+// shader reads, the renderer draws instead:
+//   - a copy of the mesh with one sub-mesh (all triangles, in sub-mesh order) whose vertex colours
+//     are the original ones times their sub-mesh's _Color (a vertex shared by sub-meshes of
+//     different colours is duplicated), skinning data and bind poses kept;
+//   - a copy of the first slot's material with _Color white.
+// Both are rebuilt only when the mesh (its version), a material (its version, queue or culling)
+// or the slot list changes. The pixels are the same as drawing each sub-mesh on its own.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Mesh.h"
+#include "engine/reflect/Ref.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MergedMaterials {
+public:
+    /// Brings the merged mesh and material up to date for `mesh` drawn with `slots` (one material
+    /// per sub-mesh, as Renderer::MaterialFor gives them). False when they cannot be merged (the
+    /// caller then draws sub-mesh by sub-mesh).
+    bool Update(const Mesh& mesh, std::span<const Material* const> slots);
+
+    const Mesh& mesh() const { return mesh_; }
+    const Material& material() const { return *material_; }
+
+    /// Whether `slots` (at least two) can be drawn as one (see above).
+    static bool CanMerge(std::span<const Material* const> slots);
+
+private:
+    struct SlotKey {
+        const Material* material;
+        std::uint64_t version;
+        RenderQueue queue;
+        CullMode cull;
+        bool operator==(const SlotKey&) const = default;
+    };
+    void Rebuild(const Mesh& source, std::span<const Material* const> slots);
+
+    Ref<Mesh> source_;
+    std::uint64_t sourceVersion_ = 0;
+    std::vector<SlotKey> keys_, scratch_;
+    bool mergeable_ = false;
+    Mesh mesh_;
+    std::shared_ptr<Material> material_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/MeshBatch.h"
+
+#include <cstring>
+
+namespace engine {
+
+MeshBatch::MeshBatch() {
+    mesh_.SetName("Batch");
+    mesh_.MarkDynamic();
+}
+
+bool MeshBatch::Matches(std::span<const Member> members) const {
+    if (members.size() != keys_.size()) return false;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const Key& k = keys_[i];
+        const Member& m = members[i];
+        if (k.mesh.get() != m.mesh || k.version != m.mesh->version() || k.subMesh != m.subMesh ||
+            std::memcmp(k.model.m, m.model->m, sizeof k.model.m) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool MeshBatch::Update(std::span<const Member> members) {
+    if (Matches(members)) return false;
+    keys_.resize(members.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        keys_[i] = {const_cast<Mesh*>(members[i].mesh), members[i].mesh->version(),
+                    members[i].subMesh, *members[i].model};
+    Rebuild(members);
+    return true;
+}
+
+void MeshBatch::Rebuild(std::span<const Member> members) {
+    positions_.clear();
+    normals_.clear();
+    uv_.clear();
+    colors_.clear();
+    indices_.clear();
+    for (const Member& m : members) {
+        const Mesh& mesh = *m.mesh;
+        const Matrix4x4& model = *m.model;
+        const Matrix4x4 normalMatrix = model.inverse().transpose();
+        const auto base = std::uint32_t(positions_.size());
+        const auto& v = mesh.vertices();
+        const auto& n = mesh.normals();
+        const auto& uv = mesh.uv();
+        const auto& c = mesh.colors();
+        for (size_t i = 0; i < v.size(); ++i) {
+            positions_.push_back(model.MultiplyPoint3x4(v[i]));
+            normals_.push_back(normalMatrix.MultiplyVector(i < n.size() ? n[i] : Vector3::up()));
+            uv_.push_back(i < uv.size() ? uv[i] : Vector2(0, 0));
+            colors_.push_back(i < c.size() ? c[i] : Color::white());
+        }
+        for (std::uint32_t i : mesh.GetTriangles(m.subMesh)) indices_.push_back(base + i);
+    }
+    mesh_.Clear();
+    mesh_.SetVertices(positions_);
+    mesh_.SetNormals(normals_);
+    mesh_.SetUVs(uv_);
+    mesh_.SetColors(colors_);
+    mesh_.SetTriangles(indices_, 0);
+}
+
+}  // namespace engine
