@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
+# One run of every benchmark leaves one report of their figures for outside tools.
+export CREWFALL_BENCH_REPORT="$PWD/$BUILD_DIR/bench-report.json"
+rm -f "$CREWFALL_BENCH_REPORT"
 for b in "$BUILD_DIR"/bench/*_bench; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

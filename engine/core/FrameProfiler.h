@@ -27,18 +27,27 @@ public:
         const std::type_info* who = nullptr;
         std::int64_t nanoseconds = 0;
         std::int64_t calls = 0;
+        /// Heap allocations made in the calls, when an allocation counter is installed.
+        std::int64_t allocations = 0;
     };
 
     static void SetEnabled(bool on) { enabled_ = on; }
     static bool enabled() { return enabled_; }
-    /// Adds one call of `nanoseconds` to the account of `who`.
-    static void Charge(const std::type_info& who, std::int64_t nanoseconds);
+    /// Adds one call of `nanoseconds` (and `allocations`) to the account of `who`.
+    static void Charge(const std::type_info& who, std::int64_t nanoseconds,
+                       std::int64_t allocations = 0);
+    /// A count of the process's heap allocations so far (a benchmark's operator new counts them);
+    /// with one installed, accounts say who allocated as well. Null uninstalls it.
+    using AllocationCount = std::uint64_t (*)();
+    static void SetAllocationCounter(AllocationCount counter) { allocationCount_ = counter; }
+    static std::uint64_t Allocations() { return allocationCount_ ? allocationCount_() : 0; }
     static const std::vector<Account>& accounts() { return accounts_; }
     /// Zeroes every account.
     static void Clear();
 
 private:
     static inline bool enabled_ = false;
+    static inline AllocationCount allocationCount_ = nullptr;
     static inline std::vector<Account> accounts_;
 };
 
@@ -52,6 +61,7 @@ public:
         if (!who_) return;
         outer_ = current_;
         current_ = this;
+        allocationsAtStart_ = FrameProfiler::Allocations();
         start_ = std::chrono::steady_clock::now();
     }
     ~ProfileScope() {
@@ -59,9 +69,13 @@ public:
         const std::int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                          std::chrono::steady_clock::now() - start_)
                                          .count();
-        FrameProfiler::Charge(*who_, elapsed - inner_);
+        const auto made = std::int64_t(FrameProfiler::Allocations() - allocationsAtStart_);
+        FrameProfiler::Charge(*who_, elapsed - inner_, made - innerAllocations_);
         current_ = outer_;
-        if (outer_) outer_->inner_ += elapsed;
+        if (outer_) {
+            outer_->inner_ += elapsed;
+            outer_->innerAllocations_ += made;
+        }
     }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;
@@ -71,6 +85,8 @@ private:
     const std::type_info* who_;
     ProfileScope* outer_ = nullptr;
     std::int64_t inner_ = 0;
+    std::int64_t innerAllocations_ = 0;
+    std::uint64_t allocationsAtStart_ = 0;
     std::chrono::steady_clock::time_point start_;
 };
 
