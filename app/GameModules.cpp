@@ -7,6 +7,7 @@
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/slicing/SlicingModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/vcam/VcamModule.h"
 #include "game/camera/CameraModule.h"
@@ -27,6 +28,7 @@ void RegisterGameModules() {
     engine::RegisterPhysicsModule();
     engine::RegisterNavModule();
     engine::RegisterRenderModule();
+    engine::RegisterSlicingModule();
     engine::RegisterUiModule();
     engine::RegisterVcamModule();
     OrvoGames::Internal::DataBank::RegisterDataBankModule();

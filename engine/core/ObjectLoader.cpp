@@ -228,7 +228,8 @@ GameObject* ObjectLoader::BuildPrefabInstance(const json& entry, Transform* pare
     GameObject* root = Build(prefab->document()["objects"][0], parent, inner, depth + 1);
     SetFile(outerFile);
     RestorePath(outerPath);
-    root->SetName(prefab->name());  // an instance is named after its prefab unless the entry says otherwise
+    root->SetName(
+        prefab->name());  // an instance is named after its prefab unless the entry says otherwise
 
     AddId(entry, *root, scope);
     ReadObjectKeys(entry, *root);
@@ -248,7 +249,7 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
         if (!o.is_object()) FailExpected("an override {\"path\", \"component\", \"fields\"}", o);
         CheckKeys(o,
                   {"path", "component", "index", "enabled", "fields", "name", "tag", "layer",
-                   "active", "position", "rotation", "scale"},
+                   "active", "position", "rotation", "scale", "components"},
                   "an override");
         GameObject* target = &root;
         if (auto it = o.find("path"); it != o.end() && !it->get<std::string>().empty()) {
@@ -256,6 +257,12 @@ void ObjectLoader::ApplyOverrides(const json& list, GameObject& root, IdScope& s
             Transform* t = root.transform()->Find(it->get<std::string>());
             if (!t) Fail("no object \"" + it->get<std::string>() + "\" inside the prefab");
             target = t->gameObject();
+        }
+        if (auto it = o.find("components"); it != o.end()) {
+            // Components added to an object inside the prefab (a ragdoll's bodies on a model's
+            // bones): built like an object's own, their ids join this file's.
+            Scope s(*this, "components");
+            ReadComponents(*it, *target, scope);
         }
         if (!o.contains("component")) {
             if (o.contains("fields") || o.contains("enabled") || o.contains("index"))

@@ -12,8 +12,10 @@
 //     {"prefab": "prefabs/Victim.prefab.json", "id": "v1", "position": [3, 0, 2],
 //      "overrides": [{"path": "Body/Head", "component": "FieldOfView", "fields": {"viewRadius":
 //      6}},
-//                    {"path": "Backpack", "active": false}],
+//                    {"path": "Backpack", "active": false},
+//                    {"path": "Body/Hips", "components": [{"type": "Rigidbody", "id": "hips"}]}],
 //      "children": [...]}
+// An override's "components" are added to the object at its path, as an object's own are.
 // Positions, rotations and scales are local to the parent; rotations are Euler degrees [x, y, z] or
 // quaternion components [x, y, z, w].
 //

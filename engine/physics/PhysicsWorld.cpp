@@ -798,10 +798,24 @@ void PhysicsWorld::FixedStep(float dt) {
     DispatchEvents();
 }
 
+bool PhysicsWorld::UnderMovingBody(const BodyState& b) const {
+    for (const Transform* t = b.rb->transform()->parent(); t; t = t->parent()) {
+        auto it = bodyByObject_.find(t->gameObject());
+        if (it == bodyByObject_.end()) continue;
+        const BodyState& above = *it->second;
+        if (above.inWorld && !above.builtKinematic && above.body && above.body->isActive())
+            return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::WriteBackBodies() {
     writeOrder_.clear();
     for (auto& b : bodies_) {
-        if (!b->inWorld || b->builtKinematic || !b->body->isActive()) continue;
+        if (!b->inWorld || b->builtKinematic) continue;
+        // A resting body is written back too when a moving body above it drags its transform
+        // along: it stays where the simulation holds it instead of being taken for moved by code.
+        if (!b->body->isActive() && !UnderMovingBody(*b)) continue;
         int depth = 0;
         for (const Transform* t = b->rb->transform()->parent(); t; t = t->parent()) ++depth;
         b->depth = depth;

@@ -109,6 +109,7 @@ private:
     void RebuildBody(BodyState& b);
     void DestroyJointConstraint(JointState& j);
     void WriteBackBodies();
+    bool UnderMovingBody(const BodyState& b) const;
     void GatherContacts();
     void DispatchEvents();
     void ForgetPairsOf(const Collider* c);

@@ -50,6 +50,11 @@ void SlicingSystem::WaitFor(const SliceJob& job) {
     });
 }
 
+void SlicingSystem::WaitForAll() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return stop_ || running_.empty(); });
+}
+
 void SlicingSystem::BeforeUpdate() {
     TakeUp(false);
 }

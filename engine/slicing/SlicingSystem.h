@@ -32,6 +32,8 @@ public:
     void Submit(std::shared_ptr<SliceJob> job, std::function<void()> takeUp);
     /// Blocks until the worker is done with `job` (at once when it is not queued).
     void WaitFor(const SliceJob& job);
+    /// Blocks until the worker has nothing left to cut (the cuts are taken up as usual).
+    void WaitForAll();
     /// Cuts asked for and not yet taken up.
     int inFlight() const { return int(pending_.size()); }
 

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/EventLog.h"
@@ -15,6 +16,13 @@ namespace {
 void TrackLevel(ProgressionStatus status) {
     const std::string level = std::to_string(Extensions::Get<int>(Datakeys::CurrentLevel));
     Brelvox::Instance().TrackProgressionEvent(status, level, 0);
+}
+
+// A corrupt stored index must not overflow: a negative one counts as 0 (as the level manager
+// plays it), and the largest one stays where it is.
+int NextLevelIndex(int current) {
+    if (current < 0) return 1;
+    return current == std::numeric_limits<int>::max() ? current : current + 1;
 }
 
 bool VibrationsOn() {
@@ -63,7 +71,8 @@ void GameManager::OnLevelWin() {
     Extensions::Set<int>(Datakeys::CoinsAmount, Extensions::Get<int>(Datakeys::CoinsAmount) +
                                                     Extensions::Get<int>(Datakeys::CoinsInLevel));
     TrackLevel(ProgressionStatus::Complete);
-    Extensions::Set<int>(Datakeys::CurrentLevel, Extensions::Get<int>(Datakeys::CurrentLevel) + 1);
+    Extensions::Set<int>(Datakeys::CurrentLevel,
+                         NextLevelIndex(Extensions::Get<int>(Datakeys::CurrentLevel)));
     if (VibrationsOn()) Haptics::PlaySuccess();
 }
 

@@ -51,6 +51,8 @@ void LevelManager::SetLevel(int currentLevel) {
     const engine::Transform& placement = *source->transform();
     engine::GameObject* copy =
         engine::Instantiate(*source->gameObject(), placement.position(), placement.rotation());
+    // A template kept inactive in a scene makes an inactive copy: the level in play is shown.
+    copy->SetActive(true);
     level = copy->GetComponent<Level>();
     engine::EventLog::Write("level_loaded",
                             {{"index", position}, {"name", source->gameObject()->name()}});
@@ -61,10 +63,12 @@ void LevelManager::SetSpecificLevel() {
     engine::GameObject* go = source->gameObject();
     // A level already standing in the scene is played as it is; a template (or an inactive
     // object) is copied, so the original stays untouched for the next play.
-    if (!go->isTemplate() && go->activeInHierarchy())
+    if (!go->isTemplate() && go->activeInHierarchy()) {
         level = source;
-    else
+    } else {
         level = engine::Instantiate(*source);
+        level->gameObject()->SetActive(true);
+    }
     engine::EventLog::Write("level_loaded", {{"index", -1}, {"name", go->name()}});
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/Pool.h"
 
 #include "engine/core/ObjectLifetime.h"
-#include "game/ui/PoolNaming.h"
+#include "game/ui/PoolLogic.h"
 
 engine::Ref<Pool> Pool::Instance;
 
@@ -27,32 +27,20 @@ void Pool::Reflect(engine::TypeBuilder<Pool>& t) {
 void Pool::Awake() {
     Instance = this;
     pooledObjects.clear();
-    for (const ObjectPoolItem& item : itemsToPool)
-        for (int i = 0; i < item.amountToPool; ++i) CreateNewObject(item);
+    pool_logic::Fill(itemsToPool,
+                     [this](const ObjectPoolItem& item) { return CreateNewObject(item); });
 }
 
 engine::GameObject* Pool::CreateNewObject(const ObjectPoolItem& item) {
     const engine::GameObject* original = item.objectToPool.get();
     if (!original) return nullptr;
-    engine::GameObject* copy = engine::Instantiate(*original);
-    copy->SetName(pool_detail::WithoutCloneSuffix(copy->name()));
-    copy->SetActive(false);
-    pooledObjects.emplace_back(copy);
-    return copy;
+    // At the scene's root, at the template's own position and rotation.
+    return pool_logic::Adopt(engine::Instantiate(*original), pooledObjects);
 }
 
 engine::GameObject* Pool::GetPooledObject(std::string_view objectToPoolName) {
-    for (const engine::Ref<engine::GameObject>& ref : pooledObjects) {
-        engine::GameObject* go = ref.get();
-        if (go && !go->activeInHierarchy() && go->name() == objectToPoolName) return go;
-    }
-    bool known = false;
-    for (const ObjectPoolItem& item : itemsToPool) {
-        const engine::GameObject* original = item.objectToPool.get();
-        if (!original || original->name() != objectToPoolName) continue;
-        known = true;
-        if (item.shouldExpand) return CreateNewObject(item);
-    }
-    pool_detail::ReportEmpty(reportedNames_, gameObject()->path(), objectToPoolName, known);
-    return nullptr;
+    return pool_logic::Take(
+        pooledObjects, itemsToPool, objectToPoolName,
+        [this](const ObjectPoolItem& item) { return CreateNewObject(item); }, reportedNames_,
+        gameObject()->path());
 }

@@ -1,7 +1,7 @@
 #include "game/ui/UIPool.h"
 
 #include "engine/core/ObjectLifetime.h"
-#include "game/ui/PoolNaming.h"
+#include "game/ui/PoolLogic.h"
 
 engine::Ref<UIPool> UIPool::Instance;
 
@@ -29,32 +29,21 @@ void UIPool::Awake() {
     Instance = this;
     ownTransform = transform();
     pooledObjects.clear();
-    for (const UIObjectPoolItem& item : itemsToPool)
-        for (int i = 0; i < item.amountToPool; ++i) CreateNewObject(item);
+    pool_logic::Fill(itemsToPool,
+                     [this](const UIObjectPoolItem& item) { return CreateNewObject(item); });
 }
 
 engine::GameObject* UIPool::CreateNewObject(const UIObjectPoolItem& item) {
     const engine::GameObject* original = item.objectToPool.get();
     if (!original) return nullptr;
-    engine::GameObject* copy = engine::Instantiate(*original, ownTransform.get(), false);
-    copy->SetName(pool_detail::WithoutCloneSuffix(copy->name()));
-    copy->SetActive(false);
-    pooledObjects.emplace_back(copy);
-    return copy;
+    // Under the pool, keeping the template's local placement.
+    return pool_logic::Adopt(engine::Instantiate(*original, ownTransform.get(), false),
+                             pooledObjects);
 }
 
 engine::GameObject* UIPool::GetPooledObject(std::string_view objectToPoolName) {
-    for (const engine::Ref<engine::GameObject>& ref : pooledObjects) {
-        engine::GameObject* go = ref.get();
-        if (go && !go->activeInHierarchy() && go->name() == objectToPoolName) return go;
-    }
-    bool known = false;
-    for (const UIObjectPoolItem& item : itemsToPool) {
-        const engine::GameObject* original = item.objectToPool.get();
-        if (!original || original->name() != objectToPoolName) continue;
-        known = true;
-        if (item.shouldExpand) return CreateNewObject(item);
-    }
-    pool_detail::ReportEmpty(reportedNames_, gameObject()->path(), objectToPoolName, known);
-    return nullptr;
+    return pool_logic::Take(
+        pooledObjects, itemsToPool, objectToPoolName,
+        [this](const UIObjectPoolItem& item) { return CreateNewObject(item); }, reportedNames_,
+        gameObject()->path());
 }

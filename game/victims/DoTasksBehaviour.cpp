@@ -16,7 +16,7 @@ const int DoTasksBehaviour::Velocity = engine::Animator::StringToHash("Velocity"
 
 namespace {
 
-enum Missing : unsigned { kAgent = 1, kBar = 2, kLevel = 4, kNoStation = 8, kFieldOfView = 16 };
+enum Missing : unsigned { kBar = 1, kLevel = 2, kNoStation = 4, kFieldOfView = 8 };
 
 const int kWorking = engine::Animator::StringToHash("Working");
 
@@ -227,13 +227,8 @@ void DoTasksBehaviour::SetVelocity(float value) {
 }
 
 void DoTasksBehaviour::SetAgentEnabled(bool on) {
-    if (engine::NavMeshAgent* agent = navMeshAgent.get()) {
-        agent->SetEnabled(on);
-    } else if (!(reported_ & kAgent)) {
-        reported_ |= kAgent;
-        engine::Log::Error("DoTasksBehaviour on '{}': no NavMeshAgent; the victim cannot walk",
-                           gameObject()->path());
-    }
+    // A missing agent is reported by the victim when it starts.
+    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetEnabled(on);
 }
 
 void DoTasksBehaviour::SetAgentDestination(const engine::Vector3& target) {

@@ -1,5 +1,8 @@
 #include "game/victims/LevelTask.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+
 void LevelTask::Reflect(engine::TypeBuilder<LevelTask>& t) {
     t.Field("duration", &LevelTask::duration);
     t.Field("taskID", &LevelTask::taskID, engine::FieldFlags::Shown);
@@ -18,8 +21,11 @@ void LevelTask::Init(int taskId) {
     for (engine::Transform* child : transform()->children())
         if (child->gameObject()->name() == "TaskPosition") {
             playerTaskPosition = child;
-            break;
+            return;
         }
+    engine::Log::Warning(
+        "LevelTask '{}': no child \"TaskPosition\"; its workers stand at the station itself",
+        gameObject()->path());
 }
 
 void LevelTask::GoToTask() {

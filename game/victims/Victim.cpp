@@ -18,7 +18,6 @@
 #include "game/victims/FieldOfView.h"
 #include "game/victims/VictimBehaviour.h"
 
-
 namespace {
 
 enum Missing : unsigned {
@@ -68,7 +67,11 @@ void Victim::Reflect(engine::TypeBuilder<Victim>& t) {
 void Victim::Awake() {
     if (!isZabboCharacter) knifeSliceableAsync = GetComponent<engine::KnifeSliceableAsync>();
     victimBehaviour = GetComponent<VictimBehaviour>();
-    if (!victimBehaviour) victimBehaviour = gameObject()->AddComponent<DoTasksBehaviour>();
+    if (!victimBehaviour) {
+        engine::Log::Warning("Victim '{}': no VictimBehaviour; it is given a DoTasksBehaviour",
+                             gameObject()->path());
+        victimBehaviour = gameObject()->AddComponent<DoTasksBehaviour>();
+    }
     fieldOfView = GetComponentInChildren<FieldOfView>(true);
     animator = GetComponent<engine::Animator>();
     alertExclamation = ChildEffect(transform(), "AlertExclamation");
@@ -82,6 +85,10 @@ Level* Victim::GetLevel() const {
 void Victim::Init(int id, Level* lvl) {
     level = lvl;
     ID = id;
+    // What the content forgot is said once, now, rather than when it is first needed.
+    if (!GetComponent<engine::NavMeshAgent>())
+        ReportMissing(kAgent, "no NavMeshAgent; it cannot walk");
+    if (!animator) ReportMissing(kAnimator, "no Animator; it is not animated");
     if (FieldOfView* fov = fieldOfView.get())
         fov->Init();
     else
@@ -124,12 +131,16 @@ void Victim::Kill(int parentID) {
 
 void Victim::KillPiece(int parentID) {
     if (VictimBehaviour* b = victimBehaviour.get()) b->SetEnabled(false);
+    // The piece's own convex trigger, shaped like its first mesh collider. Without one there is no
+    // shape to give it (a mesh collider without a mesh is inert); the piece's ragdoll colliders
+    // still show it to the fields of view.
     const engine::MeshCollider* first = GetComponent<engine::MeshCollider>();
-    engine::Mesh* shared = first ? first->sharedMesh.get() : nullptr;
-    auto* body = gameObject()->AddComponent<engine::MeshCollider>();
-    body->convex = true;
-    body->isTrigger = true;
-    body->sharedMesh = shared;
+    if (engine::Mesh* shared = first ? first->sharedMesh.get() : nullptr) {
+        auto* body = gameObject()->AddComponent<engine::MeshCollider>();
+        body->convex = true;
+        body->isTrigger = true;
+        body->sharedMesh = shared;
+    }
     ID = parentID;
 }
 
@@ -231,7 +242,7 @@ void Victim::SetNavigationEnabled(bool on) {
     if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>())
         agent->SetEnabled(on);
     else
-        ReportMissing(kAgent, "no NavMeshAgent");
+        ReportMissing(kAgent, "no NavMeshAgent; it cannot walk");
 }
 
 void Victim::ReportMissing(unsigned bit, const char* what) {

@@ -45,13 +45,20 @@ TEST_F(App, HeadlessRunWritesTheHierarchyAndTheEvents) {
     std::vector<std::string> paths;
     for (const auto& o : s["objects"]) paths.push_back(o["path"]);
     EXPECT_NE(std::find(paths.begin(), paths.end(), "Player"), paths.end());
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "Level/Wall North"), paths.end());
+    // Scene 0 makes the first level from its template.
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "Level01(Clone)/Wall North"), paths.end());
     const auto& first = s["objects"][0];
     for (const char* key : {"name", "active", "activeInHierarchy", "tag", "layer", "position",
                             "rotation", "localScale", "components"})
         EXPECT_TRUE(first.contains(key)) << key;
+    // The persisted stats bind (and write back) the stored values while the scene loads, so the
+    // scene's own event follows those writes.
     const std::string lines = engine::test::ReadBytes(events);
-    nlohmann::json line = nlohmann::json::parse(lines.substr(0, lines.find('\n')));
+    nlohmann::json line;
+    for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+        line = nlohmann::json::parse(lines.substr(at, lines.find('\n', at) - at));
+        if (line["type"] != "store_write") break;
+    }
     EXPECT_EQ(line["type"], "scene_loaded");
     EXPECT_EQ(line["index"], 0);
 }

@@ -1,15 +1,15 @@
-# Runs the level generator into a scratch folder and compares every file it writes with the
+# Runs a content generator (SCRIPT) into a scratch folder and compares every file it writes with the
 # committed content.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/levels ${OUT}/scenes)
 execute_process(COMMAND ${PYTHON} ${SCRIPT} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "Levels.py failed (${rc})")
+  message(FATAL_ERROR "${SCRIPT} failed (${rc})")
 endif()
 file(GLOB_RECURSE written RELATIVE ${OUT} ${OUT}/*.json)
 foreach(f ${written})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${CONTENT}/${f} RESULT_VARIABLE diff)
   if(NOT diff EQUAL 0)
-    message(FATAL_ERROR "${f} differs from what tools/levels/Levels.py writes; run it again")
+    message(FATAL_ERROR "${f} differs from what ${SCRIPT} writes; run it again")
   endif()
 endforeach()

@@ -47,7 +47,14 @@ void AddCage(MeshBuilder& g) {
     g.AddBox(0, {-h, 0, h - t}, {h, 0.12f, h});
     g.AddBox(0, {-h, 0, -h}, {-h + t, 0.12f, h});
     g.AddBox(0, {h - t, 0, -h}, {h, 0.12f, h});
-    g.AddBox(0, {-h - 0.05f, top, -h - 0.05f}, {h + 0.05f, top + 0.15f, h + 0.05f});
+    // The roof is an open frame with a cross, so the caught impostor stays visible from above.
+    const float r = h + 0.05f, rt = 0.12f;
+    g.AddBox(0, {-r, top, -r}, {r, top + 0.15f, -r + rt});
+    g.AddBox(0, {-r, top, r - rt}, {r, top + 0.15f, r});
+    g.AddBox(0, {-r, top, -r}, {-r + rt, top + 0.15f, r});
+    g.AddBox(0, {r - rt, top, -r}, {r, top + 0.15f, r});
+    g.AddBox(0, {-r, top, -0.04f}, {r, top + 0.1f, 0.04f});
+    g.AddBox(0, {-0.04f, top, -r}, {0.04f, top + 0.1f, r});
     const int bars = 6;
     for (int i = 0; i <= bars; ++i) {
         const float p = -h + 2 * h * float(i) / float(bars);

@@ -60,7 +60,7 @@ def cameras():
                         {"type": "WallChecker"}]},
         {"name": "Follow Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 10, "body": "Transposer", "bindingMode": "World",
-                                                         "followOffset": [0, 11, -7.5], "aim": "LookAt", "fieldOfView": 45}},
+                                                         "followOffset": [0, 17, -9], "aim": "LookAt", "fieldOfView": 50}},
             {"type": "CameraTargetSetter", "fields": {"setFollow": True, "setLookAt": True, "earlySet": True}}]},
         {"name": "Idle Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 5, "body": "OrbitalTransposer", "bindingMode": "World",
@@ -104,7 +104,9 @@ def sounds():
     return {"name": "Sounds", "children": [
         {"id": "winSound", "name": "Win", "components": [{"type": "engine::AudioSource", "id": "winSource", "fields": {"clip": {"asset": "sounds/win.wav"}, "playOnAwake": False}},
                                                           {"type": "engine::AudioSource", "id": "confettiSource", "fields": {"clip": {"asset": "sounds/confetti.wav"}, "playOnAwake": False}}]},
-        {"id": "lossSound", "name": "Loss", "components": [{"type": "engine::AudioSource", "id": "lossSource", "fields": {"clip": {"asset": "sounds/loss.wav"}, "playOnAwake": False}}]}]}
+        {"id": "lossSound", "name": "Loss", "components": [{"type": "engine::AudioSource", "id": "lossSource", "fields": {"clip": {"asset": "sounds/loss.wav"}, "playOnAwake": False}},
+                                                            {"type": "engine::AudioSource", "id": "alertSource", "fields": {"clip": {"asset": "sounds/alert.wav"}, "playOnAwake": False}}]},
+        {"id": "deathSound", "name": "Death", "components": [{"type": "engine::AudioSource", "id": "deathSource", "fields": {"clip": {"asset": "sounds/death.wav"}, "playOnAwake": False}}]}]}
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -126,15 +128,16 @@ def image(sprite, colour=(1, 1, 1, 1), sliced=False, raycast=False):
 
 def end_panel(pid, title, title_colour, button_label, extra):
     return {"id": pid, "name": pid[0].upper() + pid[1:], "active": False,
-            "components": [rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": [0, 0, 0, 0.55], "raycastTarget": True}}],
+            "components": [rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": [0, 0, 0, 0.3], "raycastTarget": True}}],
             "children": [
-                {"name": "Card", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 60), (860, 900)),
+                # In the lower half: the dance or the cage stays in sight above it.
+                {"name": "Card", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -500), (860, 700)),
                                                 image("ui/panel_rounded.sprite.json", (0.12, 0.14, 0.2, 0.96), sliced=True)],
                  "children": [
-                     {"name": "Title", "components": [rect((0, 1), (1, 1), (0, -150), (0, 180)), text(pid + "Title", title, 120, title_colour)]},
+                     {"name": "Title", "components": [rect((0, 1), (1, 1), (0, -110), (0, 160)), text(pid + "Title", title, 120, title_colour)]},
                      *extra,
                      {"name": "Button", "components": [
-                         rect((0.5, 0), (0.5, 0), (0, 170), (560, 180)),
+                         rect((0.5, 0), (0.5, 0), (0, 130), (560, 160)),
                          image("ui/panel_rounded.sprite.json", (0.2, 0.75, 0.35, 1), sliced=True, raycast=True),
                          {"type": "Button", "fields": {"onClick": [{"target": ref("gameManager"), "method": "ReloadLevel"}]}}],
                       "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)), text(pid + "Label", button_label, 80)]}]}]}]}
@@ -156,14 +159,14 @@ def hud():
                                                    "image": ref("vibration", "Image")}}]},
     ]
     victory_extra = [
-        {"name": "Coins Won", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (600, 200))], "children": [
+        {"name": "Coins Won", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 20), (600, 200))], "children": [
             {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (120, 0), (150, 150)), image("ui/coin.sprite.json")]},
             {"name": "Amount", "components": [rect((0, 0), (1, 1), (60, 0), (-120, 0)), text("coinsWonText", "+15", 110, (1, 0.88, 0.3, 1))]}]}]
-    lose_extra = [{"name": "Caught", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (760, 200)),
+    lose_extra = [{"name": "Caught", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 20), (760, 200)),
                                                     text("caughtText", "You were seen!", 70, (1, 0.8, 0.8, 1))]}]
     return {"id": "hud", "name": "HUD", "components": [
         {"type": "RectTransform"},
-        {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 5}},
+        {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 20}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
                                             "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0}},
         {"type": "UIManager", "fields": {"levelTextMenu": None, "levelTextIG": ref("levelTextIG"),
@@ -191,8 +194,9 @@ def game_scene(level_files):
     lose = listener("On Player Died", "OnPlayerDied", [
         (ref("gameManager"), "OnLevelLose", None), (ref("player", "PlayerController"), "OnLosing", None),
         (ref("zabboPlayer", "PlayerController"), "OnLosing", None), (ref("cage", "Cage"), "OnPlayerLosing", None),
-        (ref("losePanel"), "SetActive", True), (ref("lossSource"), "Play", None)])
-    kill = listener("On Enemy Killed", "OnEnemyKilled", [(ref("levelManager"), "OnEnemyKilled", None)])
+        (ref("losePanel"), "SetActive", True), (ref("alertSource"), "Play", None), (ref("lossSource"), "Play", None)])
+    kill = listener("On Enemy Killed", "OnEnemyKilled", [(ref("levelManager"), "OnEnemyKilled", None),
+                                                        (ref("deathSource"), "Play", None)])
     wiring = {"name": "Event Wiring", "children": [win, lose, kill]}
     ui = [{"name": "EventSystem", "components": [{"type": "engine::EventSystem"}]},
           {"prefab": "prefabs/Joystick.prefab.json"}, hud()]

@@ -27,8 +27,12 @@ def wall(name, pos, length, yaw=0):
 
 
 def floor(w, d):
+    # A dark floor under light walls: the two read apart at a glance on a small screen.
+    tiles = piece("FloorTile", name="Tiles", scale=[w / 2, 1, d / 2])
+    tiles["overrides"].append({"path": "FloorTile", "component": "engine::MeshRenderer",
+                               "fields": {"sharedMaterials": [{"asset": "materials/Floor.material.json"}]}})
     return {"name": "Floor", "layer": 9, "components": [box([0, -0.25, 0], [w, 0.5, d])],
-            "children": [piece("FloorTile", name="Tiles", scale=[w / 2, 1, d / 2])]}
+            "children": [tiles]}
 
 
 def outer_walls(w, d):
@@ -37,10 +41,12 @@ def outer_walls(w, d):
 
 
 def door_tween(vid):
-    # The door swings up on its hinge to open (played forward) and back down to close.
+    # The door swings up on its hinge to open (played forward) and back down to close; the jump's
+    # clang sounds as it comes fully open.
     return {"type": "engine::Tween", "id": vid + "Door",
             "fields": {"target": {"ref": vid, "path": "Mesh/Vent/VentDoor"}, "property": "LocalRotation",
-                       "endValue": [-110, 0, 0], "duration": 0.25, "autoPlay": False}}
+                       "endValue": [-110, 0, 0], "duration": 0.25, "autoPlay": False,
+                       "onComplete": [{"target": {"ref": vid + "Sound"}, "method": "Play"}]}}
 
 
 def vent(vid, other, pos, exit_dir):
@@ -49,6 +55,8 @@ def vent(vid, other, pos, exit_dir):
     return {"id": vid, "name": "Vent " + vid[-2:], "position": pos,
             "components": [box([0, 0.5, 0], [0.9, 1.0, 0.9], trigger=True),
                            door_tween(vid),
+                           {"type": "engine::AudioSource", "id": vid + "Sound",
+                            "fields": {"clip": {"asset": "sounds/vent_jump.wav"}, "playOnAwake": False}},
                            {"type": "Ventilation", "fields": {
                                "destinationVent": {"ref": other},
                                "enterFinalPoint": {"ref": vid, "path": "Enter"},

@@ -80,7 +80,16 @@ def coin(index, pos):
                           "overrides": [{"path": p, "active": False} for p in ("Cage", "Knife")]}]}
 
 
+def check_spawn(number, spec):
+    # No level may be lost before the player has moved: the start lies well outside every sight.
+    px, pz = spec.get("spawn", (0, -2))
+    for kind, x, z, yaw, r, a in spec["victims"]:
+        if ((x - px) ** 2 + (z - pz) ** 2) ** 0.5 < r + 1.5:
+            raise SystemExit(f"level {number}: the spawn point is within sight of the victim at ({x}, {z})")
+
+
 def level_prefab(number, spec):
+    check_spawn(number, spec)
     w, d = spec.get("size", (16, 24))
     zabbo = spec.get("zabbo", False)
     children = [floor(w, d)] + outer_walls(w, d)
@@ -119,43 +128,43 @@ def level_prefab(number, spec):
 # stands and turns in place, "work" walks between the stations. Walls: (x, z, length, yaw).
 # Vents: ((position, exit direction), (partner position, exit direction)).
 FIRST_ROOM_WALLS = [(-3, 4, 10, 0), (4, -5, 8, 0)]
-FIRST_ROOM_VENTS = [(((-6, -9), (1, 0)), ((6, 9), (-1, 0))), (((6, -2), (-1, 0)), ((-6, 1), (1, 0)))]
+FIRST_ROOM_VENTS = [(((-6, -9), (1, 0)), ((-6, 10), (1, 0))), (((6, -2), (-1, 0)), ((-6, 1), (1, 0)))]
 LEVELS = [
     # 1: one crew member turning in the far corner: walk up behind it.
     {"walls": FIRST_ROOM_WALLS, "vents": FIRST_ROOM_VENTS, "reward": 10,
      "victims": [("turn", 3, 8, 180, 4, 60)]},
     # 2: two turners, one on each side of the divider.
     {"walls": FIRST_ROOM_WALLS, "vents": FIRST_ROOM_VENTS, "reward": 15, "coins": [(0, 3)],
-     "victims": [("turn", 3, 8, 180, 4, 60), ("turn", -5, -8, 0, 4, 60)]},
+     "victims": [("turn", 3, 8, 180, 4, 60), ("turn", 1, -9, 0, 4, 60)]},
     # 3: a worker walking between two stations.
     {"walls": [(0, 3, 8, 0)], "reward": 15, "stations": [(-5, 9, 180), (5, 9, 180)],
      "victims": [("work", 0, 8, 180, 4, 60)]},
     # 4: a turner guarding the middle, a worker behind it.
-    {"walls": [(-4, 2, 8, 0), (4, 6, 8, 0)], "reward": 20, "coins": [(5, -6), (-5, 9)],
+    {"walls": [(-4, 2, 8, 0), (4, 6, 8, 0)], "reward": 20, "spawn": (-5, -2), "coins": [(5, -6), (-5, 9)],
      "stations": [(-6, 9, 180), (6, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -7, 0, 4, 60), ("work", 4, 9, 180, 4, 60)]},
     # 5 (Zabbo): two turners in an open room.
-    {"zabbo": True, "reward": 20, "walls": [(0, 0, 6, 90)],
+    {"zabbo": True, "reward": 20, "walls": [(0, 0, 6, 90)], "spawn": (0, -6),
      "victims": [("turn", -4, 6, 180, 4.5, 60), ("turn", 4, 6, 180, 4.5, 60)]},
     # 6: three turners; a wall to hide behind.
     {"walls": [(-3, 4, 10, 0), (3, -4, 10, 0)], "reward": 20, "coins": [(-6, -8), (6, 8)],
-     "victims": [("turn", 5, 9, 180, 4, 60), ("turn", -5, 0, 90, 4, 60), ("turn", 4, -9, 0, 4, 60)]},
+     "victims": [("turn", 5, 9, 180, 4, 60), ("turn", -5.5, 1, 90, 4, 60), ("turn", 4, -9, 0, 4, 60)]},
     # 7: two workers, three stations.
     {"walls": [(0, 4, 8, 0)], "reward": 25, "stations": [(-6, 9, 180), (6, 9, 180), (0, 10, 180)],
      "victims": [("work", -4, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
     # 8: vents take the impostor past a guarded corridor.
-    {"walls": [(-2.5, 0, 11, 0), (2.5, 6, 11, 0)], "reward": 25,
+    {"walls": [(-2.5, 0, 11, 0), (2.5, 6, 11, 0)], "reward": 25, "spawn": (-4, -9),
      "vents": [(((-6, -6), (1, 0)), ((6, 9), (-1, 0)))], "coins": [(6, 2)],
      "victims": [("turn", 0, 3, 90, 4.5, 70), ("turn", -5, 9, 180, 4, 60)]},
     # 9: a turner and two workers.
-    {"walls": [(-4, 3, 8, 0), (4, 3, 8, 0)], "reward": 25, "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
+    {"walls": [(-4, 3, 8, 0), (4, 3, 8, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
      "coins": [(0, -8)], "victims": [("turn", 0, 0, 0, 4, 60), ("work", -3, 9, 180, 4, 60), ("work", 3, 9, 180, 4, 60)]},
     # 10 (Zabbo): three turners around pillars.
-    {"zabbo": True, "reward": 30, "walls": [(-4, 0, 3, 0), (4, 0, 3, 0), (0, 6, 3, 90)],
+    {"zabbo": True, "reward": 30, "walls": [(-4, 0, 3, 0), (4, 0, 3, 0), (0, 6, 3, 90)], "spawn": (-6, -1),
      "victims": [("turn", -4, 6, 180, 4.5, 60), ("turn", 4, 6, 180, 4.5, 60), ("turn", 0, -7, 0, 4.5, 60)]},
     # 11: four turners, vents to cross.
-    {"walls": [(-3, 4, 10, 0), (3, -4, 10, 0)], "vents": [(((-7, -10), (1, 0)), ((7, 10), (-1, 0)))], "reward": 30,
-     "victims": [("turn", 5, 9, 180, 4.5, 60), ("turn", -5, 8, 180, 4.5, 60), ("turn", -5, 0, 90, 4, 60), ("turn", 5, -9, 0, 4, 60)]},
+    {"walls": [(-3, 4, 10, 0), (3, -4, 10, 0)], "vents": [(((-7, -10), (1, 0)), ((7, 3), (-1, 0)))], "reward": 30,
+     "victims": [("turn", 5, 9, 180, 4.5, 60), ("turn", -5, 8, 180, 4.5, 60), ("turn", -5.5, 1, 90, 4, 60), ("turn", 5, -9, 0, 4, 60)]},
     # 12: three workers on four stations.
     {"walls": [(0, 3, 10, 0)], "reward": 30, "stations": [(-6, 10, 180), (-2, 10, 180), (2, 10, 180), (6, 10, 180)],
      "coins": [(-6, -8), (6, -8)], "victims": [("work", -4, 8, 180, 4, 60), ("work", 0, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
@@ -163,12 +172,12 @@ LEVELS = [
     {"size": (20, 24), "walls": [(-5, 2, 8, 0), (5, 2, 8, 0)], "reward": 35,
      "stations": [(-8, 10, 180), (0, 10, 180), (8, 10, 180)],
      "victims": [("turn", -6, -6, 0, 4.5, 60), ("turn", 6, -6, 0, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
-    # 14: corridor maze with vents.
-    {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35,
-     "vents": [(((-6, -9), (1, 0)), ((6, 9), (-1, 0))), (((6, -8), (-1, 0)), ((-6, 8), (1, 0)))],
+    # 14: a corridor maze with a vent across it.
+    {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35, "spawn": (3, -10),
+     "vents": [(((6, -8), (-1, 0)), ((-6, 8), (1, 0)))],
      "victims": [("turn", 0, 0, 90, 5, 70), ("turn", 5, 9, 180, 4.5, 60), ("turn", -5, -9, 0, 4.5, 60)]},
     # 15 (Zabbo): workers and a turner.
-    {"zabbo": True, "reward": 35, "walls": [(0, 2, 10, 0)], "stations": [(-6, 10, 180), (0, 10, 180), (6, 10, 180)],
+    {"zabbo": True, "reward": 35, "walls": [(0, 2, 10, 0)], "spawn": (6, -10), "stations": [(-6, 10, 180), (0, 10, 180), (6, 10, 180)],
      "victims": [("turn", 0, -6, 0, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
     # 16: five victims, coins behind the guards.
     {"size": (20, 26), "walls": [(-4, 0, 10, 0), (4, 6, 10, 0)], "reward": 40,
@@ -177,7 +186,7 @@ LEVELS = [
                  ("work", -3, 9, 180, 4, 60), ("work", 3, 9, 180, 4, 60)]},
     # 17: the far room is reached through the vents only.
     {"walls": [(0, 0, 16, 0)], "reward": 40,
-     "vents": [(((-6, -8), (1, 0)), ((6, 10), (-1, 0))), (((6, -8), (-1, 0)), ((-6, 10), (1, 0)))],
+     "vents": [(((-7, -10), (1, 0)), ((7, 3), (0, 1))), (((7, -10), (-1, 0)), ((-7, 3), (0, 1)))],
      "stations": [(-4, 10, 180), (4, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -8, 0, 4.5, 60), ("work", -3, 6, 180, 4, 60), ("work", 3, 6, 180, 4, 60)]},
     # 18: six victims in a wide hall.
@@ -187,15 +196,15 @@ LEVELS = [
      "victims": [("turn", -6, -8, 0, 5, 60), ("turn", 6, -8, 0, 5, 60), ("turn", 0, 5, 180, 4.5, 60),
                  ("work", -5, 9, 180, 4, 60), ("work", 0, 9, 180, 4, 60), ("work", 5, 9, 180, 4, 60)]},
     # 19: split rooms joined by vents, tight timing.
-    {"walls": [(0, -3, 16, 0), (0, 5, 16, 0)], "reward": 50,
-     "vents": [(((-6, -8), (1, 0)), ((-6, 1), (1, 0))), (((6, 1), (-1, 0)), ((6, 10), (-1, 0)))],
+    {"walls": [(0, -3, 16, 0), (0, 5, 16, 0)], "reward": 50, "spawn": (0, -8),
+     "vents": [(((-6, -8), (1, 0)), ((-6, 1), (1, 0))), (((6, 1), (-1, 0)), ((7, 6.5), (0, 1)))],
      "stations": [(-5, 11, 180), (5, 11, 180), (0, 11, 180)],
      "victims": [("turn", 3, 1, 270, 4.5, 70), ("turn", -3, 1, 90, 4.5, 70), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
     # 20: the last one: every trick at once.
-    {"size": (22, 28), "walls": [(0, -4, 18, 0), (0, 6, 18, 0), (0, 1, 4, 90)], "reward": 60,
-     "vents": [(((-8, -10), (1, 0)), ((-8, 3), (1, 0))), (((8, 3), (-1, 0)), ((8, 11), (-1, 0)))],
+    {"size": (22, 28), "walls": [(0, -4, 18, 0), (0, 6, 18, 0), (0, 1, 4, 90)], "reward": 60, "spawn": (-6, -10),
+     "vents": [(((-8, -10), (1, 0)), ((-8, 3), (1, 0))), (((8, 3), (-1, 0)), ((9, 8), (-1, 0)))],
      "stations": [(-6, 12, 180), (0, 12, 180), (6, 12, 180), (3, 12, 180)], "coins": [(9, -11), (-9, 11), (4, 1)],
-     "victims": [("turn", -4, 1, 90, 4.5, 70), ("turn", 4, 1, 270, 4.5, 70), ("turn", 0, -10, 0, 5, 60),
+     "victims": [("turn", -4, 1, 90, 4.5, 70), ("turn", 4, 1, 270, 4.5, 70), ("turn", 6, -11, 0, 5, 60),
                  ("work", -4, 9, 180, 4, 60), ("work", 0, 9, 180, 4, 60), ("work", 4, 9, 180, 4, 60)]},
 ]
 

@@ -13,6 +13,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effects"))
+import SlicingContent  # noqa: E402  (the knife, the slicer and the ragdoll of a crew member)
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 
@@ -23,9 +26,9 @@ KILL_PANEL_ICONS = 8
 # The cone's three looks: calm blue while searching, amber once a body was seen, red once the
 # player was seen. Translucent so the floor shows through; stronger as the alarm rises.
 CONE_LOOKS = {
-    "ViewConeSearch": [0.55, 0.8, 1.0, 0.28],
-    "ViewConeSuspicious": [1.0, 0.72, 0.15, 0.42],
-    "ViewConeDetected": [1.0, 0.12, 0.1, 0.55],
+    "ViewConeSearch": [0.25, 0.6, 1.0, 0.42],
+    "ViewConeSuspicious": [1.0, 0.6, 0.0, 0.55],
+    "ViewConeDetected": [1.0, 0.08, 0.05, 0.65],
 }
 
 
@@ -68,7 +71,8 @@ def crew_model():
     return {"prefab": "models/Crew.gltf", "id": "model", "overrides": [
         {"path": "Crew/CrewBody", "component": "engine::SkinnedMeshRenderer", "fields": {
             "sharedMaterials": [asset("materials/CrewBlue.material.json"),
-                                asset("materials/Visor.material.json")]}}]}
+                                asset("materials/Visor.material.json")]}}]
+        + SlicingContent.ragdoll_overrides()}
 
 
 def field_of_view(radius, angle):
@@ -104,14 +108,14 @@ def victim(behaviour, behaviour_fields, radius, angle):
                 "triggerCollider": ref("killTrigger"),
                 "playerLoseEvent": asset(EVENTS + "OnPlayerDied.asset.json"),
                 "onEnemyKilled": asset(EVENTS + "OnEnemyKilled.asset.json"),
-                "isZabboCharacter": False}}],
+                "isZabboCharacter": False}}] + SlicingContent.slicer_components(),
         "children": [
             crew_model(),
             field_of_view(radius, angle),
             alert("AlertExclamation", [1.0, 0.15, 0.1, 1]),
             alert("AlertWTF", [1.0, 0.85, 0.1, 1]),
             alert("AlertQuestion", [0.85, 0.95, 1.0, 1]),
-        ]}]}
+        ] + SlicingContent.knife_markers()}]}
 
 
 def computer_task():
@@ -156,11 +160,11 @@ def image(sprite, colour, sliced=False, cid=None):
 
 
 def task_progression():
-    # A world-space canvas of its own, 1.6 x 0.26 units, turned to face the game's camera (which
+    # A world-space canvas of its own, 2.2 x 0.36 units, turned to face the game's camera (which
     # looks down at 50 degrees).
     return {"objects": [{
         "name": "TaskProgression", "rotation": [50, 0, 0], "scale": [0.01, 0.01, 0.01],
-        "components": [rect((0.5, 0.5), (0.5, 0.5), size=(160, 26)),
+        "components": [rect((0.5, 0.5), (0.5, 0.5), size=(220, 36)),
                        {"type": "engine::Canvas", "fields": {"renderMode": "WorldSpace"}},
                        {"type": "TaskProgressionSlider", "fields": {"slider": ref("slider")}}],
         "children": [{

@@ -81,7 +81,9 @@ TEST_F(Scenes, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
                    {"position", {5, 0, 0}},
                    {"overrides",
                     {{{"component", "Holder"}, {"fields", {{"speed", 8}}}},
-                     {{"path", "Visor"}, {"active", false}}}}},
+                     {{"path", "Visor"}, {"active", false}},
+                     {{"path", "Visor"},
+                      {"components", {{{"type", "Holder"}, {"fields", {{"speed", 3}}}}}}}}}},
                   {{"prefab", "prefabs/Crew.prefab.json"}, {"name", "Blue"}}}}});
     auto& e = Start();
     e.Start(0);
@@ -93,6 +95,11 @@ TEST_F(Scenes, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(holder->target->transform()->parent(), red->transform());  // its own visor
     EXPECT_FALSE(holder->target->activeSelf());
     EXPECT_EQ(GameObject::Find("Blue")->GetComponent<Holder>()->speed, 2);
+    // A component added by an override lands on that instance's object only.
+    EXPECT_EQ(holder->target->GetComponent<Holder>()->speed, 3);
+    EXPECT_EQ(
+        GameObject::Find("Blue")->transform()->Find("Visor")->gameObject()->GetComponent<Holder>(),
+        nullptr);
     // Copying the prefab asset itself works like copying a live object.
     auto* prefab = e.assets().Load<engine::Prefab>("prefabs/Crew.prefab.json");
     GameObject* spawned = engine::Instantiate(*prefab);
@@ -103,7 +110,9 @@ TEST_F(Scenes, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
 
 TEST_F(Scenes, ShutdownFreesTemplatesBuiltAfterSceneObjects) {
     WriteContent("prefabs/Tree.prefab.json",
-                 {{"objects", {{{"name", "Trunk"}, {"children", {{{"name", "Branch"}, {"children", {{{"name", "Leaf"}}}}}}}}}}});
+                 {{"objects",
+                   {{{"name", "Trunk"},
+                     {"children", {{{"name", "Branch"}, {"children", {{{"name", "Leaf"}}}}}}}}}}});
     auto& e = Start();
     GameObject::Create("Before");
     e.assets().Load<engine::Prefab>("prefabs/Tree.prefab.json")->root();

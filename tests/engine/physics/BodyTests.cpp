@@ -49,6 +49,25 @@ TEST_F(PhysicsTest, ABodyMadeDynamicAndPushedInOneGoFliesOff) {
     EXPECT_GT(rb->angularVelocity().magnitude(), 1.0f);
 }
 
+TEST_F(PhysicsTest, ARestingBodyStaysPutWhenTheBodyAboveItInTheHierarchyMovesOff) {
+    // A ragdoll piece at rest on the floor, below a body that falls away (its root, with no
+    // collider of its own): the resting body is not dragged along with its parent's transform.
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    engine::GameObject* root = Object("Root", {0, 0, 0});
+    engine::Rigidbody* rootBody = Body(*root->transform(), true);
+    auto* limb = Box("Limb", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    limb->transform()->SetParent(root->transform(), true);
+    engine::Rigidbody* limbBody = Body(*limb);
+    Step(200);  // settled and asleep
+    ASSERT_TRUE(limbBody->IsSleeping());
+    const Vector3 rest = limb->transform()->position();
+    rootBody->isKinematic = false;
+    rootBody->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    Step(60);
+    EXPECT_LT(root->transform()->position().y, -3.0f);
+    EXPECT_LT(Vector3::Distance(limb->transform()->position(), rest), 1e-3f);
+}
+
 TEST_F(PhysicsTest, GravityMassAndTeleportsDriveTheTransform) {
     auto* floating = Sphere("Floating", {5, 3, 0}, 0.5f);
     Body(*floating, false, false);

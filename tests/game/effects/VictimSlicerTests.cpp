@@ -55,7 +55,8 @@ protected:
         chest->AddComponent<engine::CharacterJoint>()->connectedBody =
             hips->GetComponent<engine::Rigidbody>();
         auto* knife = go->AddComponent<engine::KnifeSliceableAsync>();
-        for (Vector3 p : {Vector3(0, cutHeight, 0), Vector3(0, cutHeight, 1), Vector3(1, cutHeight, 0)})
+        for (Vector3 p :
+             {Vector3(0, cutHeight, 0), Vector3(0, cutHeight, 1), Vector3(1, cutHeight, 0)})
             knife->cutPoints.push_back(Child(*go, "CutPoint", p)->transform());
         v->knifeSliceableAsync = knife;
         auto* slicer = go->AddComponent<VictimSlicer>();
@@ -74,8 +75,8 @@ protected:
     // A ragdoll bone as the prefab has it while alive: kinematic, its collider off.
     GameObject* Bone(GameObject& parent, const char* name, float worldY) {
         GameObject* b = Child(parent, name, Vector3::zero());
-        b->transform()->SetPosition({parent.transform()->position().x, worldY,
-                                     parent.transform()->position().z});
+        b->transform()->SetPosition(
+            {parent.transform()->position().x, worldY, parent.transform()->position().z});
         b->SetLayer(11);
         auto* box = b->AddComponent<engine::BoxCollider>();
         box->size = {0.7f, 0.7f, 0.7f};
@@ -158,22 +159,24 @@ TEST_F(SlicerScene, ACompletedCutKillsBothPiecesCopyFirstAndCountsDown) {
     auto* hips = s->transform()->Find("Hips")->gameObject();
     EXPECT_FALSE(hips->GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_TRUE(hips->GetComponent<engine::BoxCollider>()->enabled());
-    EXPECT_EQ(s->transform()->Find("Hips/Chest")->gameObject()->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(s->transform()->Find("Hips/Chest")->gameObject()->GetComponent<engine::Rigidbody>(),
+              nullptr);
     auto* chest = piece->transform()->Find("Hips/Chest")->gameObject();
     EXPECT_FALSE(chest->GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_EQ(chest->GetComponent<engine::CharacterJoint>(), nullptr);
-    EXPECT_EQ(piece->transform()->Find("Hips")->gameObject()->GetComponent<engine::Rigidbody>(), nullptr);
-    // Depenetration is slowed for a second, then given back.
-    EXPECT_FLOAT_EQ(chest->GetComponent<engine::Rigidbody>()->maxDepenetrationVelocity, 0.1f);
-    Run(1.1f);
-    EXPECT_GT(chest->GetComponent<engine::Rigidbody>()->maxDepenetrationVelocity, 1e30f);
-
+    EXPECT_EQ(piece->transform()->Find("Hips")->gameObject()->GetComponent<engine::Rigidbody>(),
+              nullptr);
     // Blood on each cut face: one per outline, under the body's renderer, on the cap.
     for (VictimSlicer* x : {s, piece}) {
         engine::Transform* blood = x->transform()->Find("Body/Blood(Clone)");
         ASSERT_NE(blood, nullptr);
         EXPECT_NEAR(blood->position().y, 0.9f, 1e-3f);
     }
+    // Depenetration is slowed for a second, then given back.
+    EXPECT_FLOAT_EQ(chest->GetComponent<engine::Rigidbody>()->maxDepenetrationVelocity, 0.1f);
+    Run(1.1f);
+    EXPECT_GT(chest->GetComponent<engine::Rigidbody>()->maxDepenetrationVelocity, 1e30f);
+
     // The copy flew away from the player (who stands at -z) and upwards.
     auto* rb = piece->GetComponent<engine::Rigidbody>();
     EXPECT_FALSE(rb->isKinematic);
@@ -195,7 +198,8 @@ TEST_F(SlicerScene, WithoutConversionTheCopyFreezesAndTheRestPlaysDeathLegs) {
     ASSERT_NE(legs, nullptr);
     EXPECT_TRUE(legs->GetCurrentStateInfo(0).IsName("DeathLegs"));
     // The bones stay kinematic, but the copy is still pushed.
-    EXPECT_TRUE(s->transform()->Find("Hips")->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(
+        s->transform()->Find("Hips")->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic);
     auto* rb = piece->GetComponent<engine::Rigidbody>();
     EXPECT_FALSE(rb->isKinematic);
     EXPECT_TRUE(rb->useGravity);
@@ -256,7 +260,8 @@ TEST(VictimSlicerRules, BloodGoesToTheHeaviestBoneAndTheLowerOneOnTies) {
 
 TEST(VictimSlicerRules, ThePushPointsAwayFromThePlayerWithAFixedLift) {
     const Vector3 own(1, 0.5f, 1);
-    EXPECT_TRUE(VictimSlicer::PushImpulse(own, {1, 3, -2}) == Vector3(0, 1, 2.5f * 3 / std::sqrt(15.25f)));
+    EXPECT_TRUE(VictimSlicer::PushImpulse(own, {1, 3, -2}) ==
+                Vector3(0, 1, 2.5f * 3 / std::sqrt(15.25f)));
     const Vector3 away = VictimSlicer::PushImpulse(own, {4, 0.5f, 1});
     EXPECT_TRUE(away == Vector3(-2.5f, 1, 0));
     EXPECT_TRUE(VictimSlicer::PushTorque(own, {4, 0.5f, 1}) == Vector3(-15, 0, 0));

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "game/flow/Extensions.h"
 #include "game/flow/GameManager.h"
@@ -43,8 +44,8 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         RegisterVictimsModule();
-        engine_ =
-            std::make_unique<engine::Engine>(engine::Engine::Options{.contentDir = CREWFALL_CONTENT_DIR});
+        engine_ = std::make_unique<engine::Engine>(
+            engine::Engine::Options{.contentDir = CREWFALL_CONTENT_DIR});
         events_ = folder_.path() / "events.jsonl";
         engine::EventLog::Open(events_);
     }
@@ -155,6 +156,19 @@ TEST_F(LevelScene, WinningPaysTheCoinsBeforeTheIndexMovesAndReportsTheLevelJustW
         Extensions::Key(Datakeys::CurrentLevel), {&watch, &Watch::Level});
 }
 
+TEST_F(LevelScene, ACorruptStoredIndexMovesOnWithoutOverflowing) {
+    auto* gm = engine::GameObject::Create("Game")->AddComponent<GameManager>();
+    Extensions::Set<int>(Datakeys::CoinsInLevel, 0);
+    struct Case {
+        int stored, next;
+    };
+    for (const Case c : {Case{-5, 1}, Case{2147483647, 2147483647}}) {
+        Extensions::Set<int>(Datakeys::CurrentLevel, c.stored);
+        gm->OnLevelWin();
+        EXPECT_EQ(Extensions::Get<int>(Datakeys::CurrentLevel), c.next) << c.stored;
+    }
+}
+
 TEST_F(LevelScene, HapticsPlayOnlyWhenTheSwitchAndTheMirrorAreOn) {
     auto* gm = engine::GameObject::Create("Game")->AddComponent<GameManager>();
     Extensions::Set<int>(Datakeys::CoinsInLevel, 0);
@@ -186,6 +200,126 @@ TEST_F(LevelScene, LosingReportsFailAndChangesNothingStored) {
     EXPECT_EQ(events[0]["type"], "level_lost");
     EXPECT_EQ(events[1]["status"], "Fail");
     EXPECT_EQ(events[1]["level"], "3");
+}
+
+}  // namespace
+
+namespace {
+
+using flow_test::FlowTest;
+
+// A level manager with a level of two victims and a player, built in code the way scene 0 and a
+// level template are built in content.
+class LevelManagerScene : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        RegisterVictimsModule();
+        engine_ = std::make_unique<engine::Engine>(
+            engine::Engine::Options{.contentDir = CREWFALL_CONTENT_DIR});
+        logId_ = engine::Log::AddListener([this](const engine::LogEntry& e) {
+            if (e.level != engine::LogLevel::Info) problems_.push_back(e.message);
+        });
+        Extensions::Set<int>(Datakeys::CurrentLevel, 0);
+        managerObject_ = engine::GameObject::Create("Game");
+        managerObject_->SetActive(false);
+        manager_ = managerObject_->AddComponent<LevelManager>();
+        player_ = Character("Player", false);
+        manager_->normalCharacters = {player_, Character("Crew 1", false),
+                                      Character("Crew 2", false)};
+    }
+    void TearDown() override {
+        engine::Log::RemoveListener(logId_);
+        engine_.reset();
+        FlowTest::TearDown();
+    }
+    engine::GameObject* Character(const char* name, bool active) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetActive(active);
+        return go;
+    }
+    /// A level object with `spawns` spawn points at x = 10, 20, 30...
+    Level* MakeLevel(const char* name, int spawns, bool active) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetActive(false);
+        auto* level = go->AddComponent<Level>();
+        for (int i = 0; i < spawns; ++i) {
+            engine::GameObject* p = engine::GameObject::Create("Spawn");
+            p->transform()->SetParent(go->transform());
+            p->transform()->SetPosition(engine::Vector3(10.0f * float(i + 1), 0, 0));
+            level->spawnPoints.emplace_back(p->transform());
+        }
+        go->SetActive(active);
+        return level;
+    }
+    void Start() {
+        managerObject_->SetActive(true);
+        engine_->Tick();
+    }
+    std::unique_ptr<engine::Engine> engine_;
+    engine::GameObject* managerObject_ = nullptr;
+    LevelManager* manager_ = nullptr;
+    engine::GameObject* player_ = nullptr;
+    std::vector<std::string> problems_;
+    int logId_ = 0;
+};
+
+TEST_F(LevelManagerScene, TheStoredIndexPicksACopyOfItsLevelAndPlacesTheCharacters) {
+    for (int i = 0; i < 5; ++i) manager_->levels.emplace_back(MakeLevel("Template", 3, false));
+    manager_->levels[2]->gameObject()->SetName("Third");
+    Extensions::Set<int>(Datakeys::CurrentLevel, 7);
+    Start();
+    Level* level = manager_->level.get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->gameObject()->name(), "Third(Clone)");
+    EXPECT_TRUE(level->gameObject()->activeInHierarchy());
+    // Entry 0 keeps its place; entries 1 and 2 become the level's.
+    EXPECT_EQ(player_->transform()->parent(), nullptr);
+    EXPECT_EQ(manager_->normalCharacters[1]->transform()->parent(), level->transform());
+    EXPECT_EQ(manager_->normalCharacters[2]->transform()->parent(), level->transform());
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* c = manager_->normalCharacters[size_t(i)].get();
+        EXPECT_TRUE(c->activeSelf());
+        EXPECT_FLOAT_EQ(c->transform()->position().x, 10.0f * float(i + 1));
+    }
+    EXPECT_TRUE(problems_.empty());
+}
+
+TEST_F(LevelManagerScene, AnActiveTestLevelIsPlayedAsItIsAndAnInactiveOneIsCopied) {
+    manager_->levels.emplace_back(MakeLevel("Listed", 3, false));
+    Level* standing = MakeLevel("Standing", 3, true);
+    manager_->testLevel = standing;
+    Start();
+    EXPECT_EQ(manager_->level.get(), standing);
+
+    Level* stored = MakeLevel("Stored", 3, false);
+    auto* other = engine::GameObject::Create("Game 2")->AddComponent<LevelManager>();
+    other->testLevel = stored;
+    engine_->Tick();
+    ASSERT_NE(other->level.get(), nullptr);
+    EXPECT_NE(other->level.get(), stored);
+    EXPECT_EQ(other->level->gameObject()->name(), "Stored(Clone)");
+}
+
+TEST_F(LevelManagerScene, FewerSpawnPointsThanCharactersLeavesTheRestInPlaceWithOneWarning) {
+    manager_->levels.emplace_back(MakeLevel("Short", 1, false));
+    manager_->normalCharacters[2]->transform()->SetPosition(engine::Vector3(-3, 0, 4));
+    Start();
+    EXPECT_FLOAT_EQ(player_->transform()->position().x, 10.0f);
+    EXPECT_FLOAT_EQ(manager_->normalCharacters[2]->transform()->position().x, -3.0f);
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_NE(problems_[0].find("Short(Clone)"), std::string::npos) << problems_[0];
+}
+
+TEST_F(LevelManagerScene, NoLevelsAndNoTestLevelIsOneClearErrorAndTheSceneRunsOn) {
+    Start();
+    manager_->InitLevel();
+    engine_->RunFrames(3);
+    EXPECT_EQ(manager_->level.get(), nullptr);
+    EXPECT_EQ(manager_->amountVictimsLeft, 0);
+    EXPECT_TRUE(player_->activeSelf());
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_NE(problems_[0].find("no levels"), std::string::npos) << problems_[0];
 }
 
 }  // namespace

@@ -74,6 +74,41 @@ TEST_F(TurningTest, StoppedDuringTheLookAroundNeverResumesAndDeathsAreIgnored) {
     EXPECT_EQ(b->GetComponent<Victim>()->fieldOfView->viewMeshRenderer->sharedMaterial(), search_);
 }
 
+TEST_F(TurningTest, AZabboVictimLooksAroundByTurningItsHead) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped);
+        Victim* v =
+            AddVictim({.at = {stopped ? 3.0f : -3.0f, 0, 0}, .viewRadius = 1, .zabbo = true});
+        auto* b = v->GetComponent<RotateOnSelfBehaviour>();
+        engine::GameObject* head = engine::GameObject::Create("Head");
+        head->SetActive(false);
+        head->transform()->SetParent(v->transform(), false);
+        auto* tween = head->AddComponent<engine::Tween>();
+        tween->property = engine::TweenProperty::LocalRotation;
+        tween->endValue = Vector3(0, -45, 0);
+        tween->duration = 2;
+        tween->loops = -1;
+        tween->autoPlay = false;
+        tween->loopType = engine::TweenLoopType::Yoyo;
+        head->SetActive(true);
+        b->headTransform = head->transform();
+        v->Init(0, nullptr);
+        b->DetectBody(nullptr);
+        Run(0.9f);
+        EXPECT_NEAR(head->transform()->localEulerAngles().y, 0.0f, 1e-3f);  // holds still first
+        Run(0.12f);
+        EXPECT_NEAR(head->transform()->localEulerAngles().y, 45.0f, 3.0f);
+        Run(1.0f);
+        EXPECT_GT(std::fabs(head->transform()->localEulerAngles().y - 45.0f), 5.0f);  // the tween
+        if (stopped) b->StopBehaviour();
+        Run(8.1f);
+        EXPECT_EQ(b->IsSuspicious(), stopped);
+        if (!stopped) {
+            EXPECT_NEAR(head->transform()->localEulerAngles().y, 0.0f, 1e-3f);
+        }
+    }
+}
+
 // Task-doing victims in a level with computer stations, the UI pool and its progress bars.
 class TasksTest : public VictimScene {
 protected:
@@ -210,6 +245,37 @@ TEST_F(TasksTest, GoesToLookAtADeathItHeardAndLooksAroundAtTheBody) {
     EXPECT_EQ(b->Destination(), station);
 }
 
+TEST_F(TasksTest, OfTwoDeathsHeardTheLaterIsTheOneToLookAt) {
+    AddStation(Vector3(-3, 0, -20));
+    AddStation(Vector3(3, 0, -20));
+    DoTasksBehaviour* b = Worker(Vector3(0, 0, -9));
+    Victim* first = AddVictim({.at = {-6, 0, -2}, .viewRadius = 1});
+    Victim* second = AddVictim({.at = {6, 0, -2}, .viewRadius = 1});
+    InitLevel();
+    first->Kill(first->ID);
+    Run(0.1f);
+    second->Kill(second->ID);
+    Run(0.35f);
+    EXPECT_TRUE(b->IsLookingForBody());
+    ASSERT_NE(b->GetComponent<engine::NavMeshAgent>(), nullptr);
+    const Vector3 target = b->GetComponent<engine::NavMeshAgent>()->destination();
+    EXPECT_NEAR(target.x, 6.0f, 0.3f);
+    EXPECT_NEAR(target.z, -2.0f, 0.3f);
+}
+
+TEST_F(TasksTest, AWorkingVictimDoesNotNoticeBodies) {
+    AddStation(Vector3(-4, 0, 4));
+    AddStation(Vector3(4, 0, 4));
+    DoTasksBehaviour* b = Worker(Vector3(0, 0, -2));
+    InitLevel();
+    ASSERT_TRUE(RunUntil([&] { return b->IsDoingTask(); }));
+    b->DetectBody(nullptr);
+    EXPECT_FALSE(b->IsSuspicious());
+    // Its cone is off, so a body in front of it is not even reported.
+    FieldOfView& fov = *b->GetComponent<Victim>()->fieldOfView;
+    EXPECT_FALSE(fov.isCurrentlySearching);
+}
+
 TEST_F(TasksTest, DeathsHeardWhileSuspiciousOrStoppedAreIgnored) {
     AddStation(Vector3(-4, 0, 4));
     AddStation(Vector3(4, 0, 4));
@@ -282,7 +348,13 @@ TEST_F(TasksTest, ComputerScreenFadesWhileWorkedAndTheDamageEndsWithTheWork) {
     EXPECT_FALSE(c->damagedParticles->isPlaying());
     Run(0.6f);
     EXPECT_EQ(screen->GetColor(ComputerTask::kScreenColor), start);
-    // The second station's material is its own: the shared screen material is untouched.
+    // A fade that replaces a running one starts from its own start colour at once.
+    c->StartTask();
+    Run(0.25f);
+    c->FreeTask(false);
+    Frames(1);
+    EXPECT_GT(screen->GetColor(ComputerTask::kScreenColor).g, 0.9f);
+    // The station's screen material is its own: the shared screen material is untouched.
     EXPECT_EQ(screen_->GetColor(ComputerTask::kScreenColor), engine::Color::black());
 }
 

@@ -96,6 +96,21 @@ TEST_F(FieldOfViewTest, ABodyMakesTheVictimSuspiciousOncePieceAndParentCountAsOn
     EXPECT_EQ(v->fieldOfView->viewMeshRenderer->sharedMaterial(), search_);
 }
 
+TEST_F(FieldOfViewTest, ABodyAfterThePlayerStillTurnsTheLookSuspicious) {
+    Victim* v = Watcher();
+    AddPlayer(Vector3(0, 0, 4));
+    Frames(13);
+    ASSERT_TRUE(v->fieldOfView->playerIsDetected);
+    Victim* dead = AddVictim({.at = {1, 0, 5}});
+    dead->Init(1, nullptr);
+    dead->Kill(1);
+    engine::Physics::SyncTransforms();
+    Run(0.5f);
+    EXPECT_EQ(v->fieldOfView->viewMeshRenderer->sharedMaterial(), suspicious_);
+    v->fieldOfView->StopBeingSuspectful();  // no longer changes a cone that saw the player
+    EXPECT_EQ(v->fieldOfView->viewMeshRenderer->sharedMaterial(), suspicious_);
+}
+
 TEST_F(FieldOfViewTest, OpenConeMeshHasOneVertexPerRayPlusTheOrigin) {
     Victim* v = Watcher();
     FieldOfView& fov = *v->fieldOfView;

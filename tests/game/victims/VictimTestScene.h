@@ -44,7 +44,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
+#include "engine/slicing/SlicingModule.h"
 #include "engine/ui/UiModule.h"
+#include "game/effects/EffectsModule.h"
 #include "game/flow/GameFlowModule.h"
 #include "game/flow/Level.h"
 #include "game/ui/GameUiModule.h"
@@ -90,8 +92,10 @@ protected:
         engine::RegisterRenderModule();
         engine::RegisterUiModule();
         OrvoGames::Internal::DataBank::RegisterDataBankModule();
+        engine::RegisterSlicingModule();
         RegisterGameFlowModule();
         RegisterGameUiModule();
+        RegisterEffectsModule();
         RegisterVictimsModule();
         OrvoGames::Internal::DataBank::DataBankTables::ClearAllForTests();
         engine_ =

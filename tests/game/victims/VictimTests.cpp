@@ -25,20 +25,32 @@ TEST_F(VictimTest, KilledTwiceRaisesTheKillEventOnce) {
 }
 
 TEST_F(VictimTest, APieceTakesItsParentsIdAndStaysQuiet) {
-    VictimSetup s;
-    s.kind = Kind::Tasks;
     Victim* listener = AddVictim({.at = {3, 0, 0}, .kind = Kind::Tasks});
-    Victim* piece = AddVictim(s);  // never initialised: ID -1
-    piece->Kill(5);
-    EXPECT_EQ(piece->ID, 5);
+    for (bool withMesh : {true, false}) {
+        SCOPED_TRACE(withMesh);
+        Victim* piece = AddVictim({.kind = Kind::Tasks});  // never initialised: ID -1
+        engine::Mesh shape;
+        if (withMesh)
+            piece->gameObject()->AddComponent<engine::MeshCollider>()->sharedMesh = &shape;
+        piece->Kill(5);
+        EXPECT_EQ(piece->ID, 5);
+        EXPECT_EQ(piece->gameObject()->layer(), 10);
+        EXPECT_FALSE(piece->victimBehaviour->enabled());
+        auto colliders = piece->gameObject()->GetComponents<engine::MeshCollider>();
+        // A convex trigger copied from the first mesh collider; none without a mesh to copy.
+        ASSERT_EQ(colliders.size(), withMesh ? 2u : 0u);
+        if (withMesh) {
+            EXPECT_TRUE(colliders[1]->convex);
+            EXPECT_TRUE(colliders[1]->isTrigger);
+            EXPECT_EQ(colliders[1]->sharedMesh, &shape);
+        }
+        engine::DestroyImmediate(piece->gameObject());
+    }
     EXPECT_EQ(kills_.count, 0);
     EXPECT_TRUE(Events("heard_death").empty());
-    EXPECT_FALSE(piece->victimBehaviour->enabled());
-    auto body = piece->gameObject()->GetComponents<engine::MeshCollider>();
-    ASSERT_EQ(body.size(), 1u);
-    EXPECT_TRUE(body[0]->convex);
-    EXPECT_TRUE(body[0]->isTrigger);
+    EXPECT_TRUE(Events("kill").empty());
     EXPECT_FALSE(listener->victimBehaviour->IsLookingForBody());
+    EXPECT_TRUE(problems_.empty()) << problems_.front();
 }
 
 TEST_F(VictimTest, DeathsAreHeardWithin13UnitsThroughWalls) {
@@ -153,7 +165,8 @@ TEST_F(VictimTest, IncompleteContentIsReportedOnceAndNeverCrashes) {
     bare->Kill(0);
     Run(1);
     EXPECT_EQ(ProblemsMentioning("no FieldOfView at or below it"), 1);
-    EXPECT_EQ(ProblemsMentioning("no NavMeshAgent"), 2);  // the victim's and its behaviour's
+    EXPECT_EQ(ProblemsMentioning("no NavMeshAgent"), 1);
+    EXPECT_EQ(ProblemsMentioning("no VictimBehaviour; it is given a DoTasksBehaviour"), 1);
     EXPECT_EQ(ProblemsMentioning("no Animator"), 1);
     EXPECT_EQ(ProblemsMentioning("no level"), 1);
 

@@ -1,10 +1,10 @@
-#include "game/ui/PoolNaming.h"
+#include "game/ui/PoolLogic.h"
 
 #include <algorithm>
 
 #include "engine/platform/Log.h"
 
-namespace pool_detail {
+namespace pool_logic {
 
 std::string WithoutCloneSuffix(std::string_view name) {
     constexpr std::string_view kClone = "(Clone)";
@@ -26,4 +26,11 @@ void ReportEmpty(std::vector<std::string>& reported, std::string_view poolPath,
         engine::Log::Error("Pool '{}': no entry pools '{}'; nothing returned", poolPath, name);
 }
 
-}  // namespace pool_detail
+engine::GameObject* Adopt(engine::GameObject* copy, Pooled& pooled) {
+    copy->SetName(WithoutCloneSuffix(copy->name()));
+    copy->SetActive(false);
+    pooled.emplace_back(copy);
+    return copy;
+}
+
+}  // namespace pool_logic

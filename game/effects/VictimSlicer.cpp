@@ -1,0 +1,230 @@
+#include "game/effects/VictimSlicer.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectLifetime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/slicing/DeferredActionRunner.h"
+#include "engine/slicing/RagdollCharacterHandling.h"
+#include "game/player/PlayerController.h"
+#include "game/victims/Victim.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+void VictimSlicer::Reflect(engine::TypeBuilder<VictimSlicer>& t) {
+    t.PrivateField("_sliceId", &VictimSlicer::_sliceId);
+    t.PrivateField("_lastSliceTime", &VictimSlicer::_lastSliceTime);
+    t.PrivateField("_maxSliceCount", &VictimSlicer::_maxSliceCount);
+    t.PrivateField("_bloodPrefub", &VictimSlicer::_bloodPrefub);
+    t.PrivateField("_prefubDirection", &VictimSlicer::_prefubDirection);
+    t.PrivateField("_convertToRagdoll", &VictimSlicer::_convertToRagdoll);
+    t.PrivateField("_alignPrefSize", &VictimSlicer::_alignPrefSize);
+    t.Field("victim", &VictimSlicer::victim, engine::FieldFlags::Public);
+    t.Field("delayBetweenSlices", &VictimSlicer::delayBetweenSlices);
+    t.Property("IsDead", &VictimSlicer::IsDead);
+    t.Field("isDead", &VictimSlicer::isDead_, engine::FieldFlags::Shown);
+}
+
+void VictimSlicer::Start() {
+    victim = GetComponent<Victim>();
+}
+
+Victim* VictimSlicer::OwnVictim() {
+    if (!victim) victim = GetComponent<Victim>();  // a cut may come before the first frame
+    return victim.get();
+}
+
+void VictimSlicer::Slice(const engine::Plane& plane, int sliceId, engine::SliceCallback callBack) {
+    const float now = engine::Time::time();
+    if (sliceId == 0 && now < _lastSliceTime + delayBetweenSlices) return;
+    if (sliceId != 0 && sliceId == _sliceId) return;
+    if (GetComponent<engine::DeferredActionRunner>()) return;
+    _lastSliceTime = now;
+    _sliceId = sliceId;
+    if (!SliceAsync(plane, std::move(callBack)) && !sliceInFlight())
+        DieWhole("its slicer refused the cut (no cuts left)");
+}
+
+std::optional<engine::SliceRequestData> VictimSlicer::PrepareData(const engine::Plane& plane) {
+    if (_maxSliceCount == 0) return std::nullopt;
+    const auto colliders = gameObject()->GetComponentsInChildren<engine::Collider>(true);
+    return engine::SliceRequestData{
+        plane, std::make_shared<engine::RagdollCharacterHandling>(*gameObject(), plane, colliders)};
+}
+
+void VictimSlicer::OnSliceFinishedWorkerThread(bool, const engine::SliceRequestData&) {
+    // Nothing here: every step that touches the scene runs on the main thread.
+}
+
+void VictimSlicer::OnSliceFinished(const engine::SliceResult& result) {
+    if (!result.sliced) {
+        DieWhole("the cut crossed nothing of its body");
+        return;
+    }
+    AddBlood(result);
+    GameObject& negative = *result.negative;
+    GameObject& positive = *result.positive;
+    auto* negativeSlicer = negative.GetComponent<VictimSlicer>();
+    auto* positiveSlicer = positive.GetComponent<VictimSlicer>();
+    if (_convertToRagdoll && !isDead_) ConvertToRagdoll(negative, positive);
+    const int left = _maxSliceCount - 1;
+    for (VictimSlicer* s : {this, negativeSlicer, positiveSlicer}) {
+        if (!s) continue;
+        s->isDead_ = true;
+        s->_maxSliceCount = left;
+    }
+    if (!negative.GetComponent<engine::Rigidbody>()) negative.AddComponent<engine::Rigidbody>();
+    Push(positive);
+    if (auto* a = positive.GetComponent<engine::Animator>()) a->SetEnabled(false);
+    if (auto* a = negative.GetComponent<engine::Animator>()) a->Play("DeathLegs", 0, 0);
+    Victim* own = OwnVictim();
+    const int id = own ? own->GetID() : -1;
+    if (auto* v = positive.GetComponent<Victim>()) v->Kill(id);
+    if (auto* v = negative.GetComponent<Victim>()) v->Kill(id);
+}
+
+void VictimSlicer::DieWhole(const char* why) {
+    Victim* own = OwnVictim();
+    if (!own || own->isDead) return;
+    engine::Log::Warning("\"{}\" dies whole: {}", gameObject()->path(), why);
+    own->Kill(own->GetID());
+}
+
+Vector3 VictimSlicer::PushImpulse(const Vector3& own, const Vector3& player) {
+    const Vector3 d = (own - player).normalized();
+    return {2.5f * d.x, 1.0f, 2.5f * d.z};
+}
+
+Vector3 VictimSlicer::PushTorque(const Vector3& own, const Vector3& player) {
+    const Vector3 d = (own - player).normalized();
+    return {15.0f * d.x, 0.0f, 15.0f * d.z};
+}
+
+void VictimSlicer::Push(GameObject& positive) {
+    auto* rb = positive.GetComponent<engine::Rigidbody>();
+    if (!rb) rb = positive.AddComponent<engine::Rigidbody>();
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    const Vector3 own = transform()->position();
+    // Without a player the push has no direction: only its upward part remains.
+    const Vector3 player =
+        PlayerController::Instance ? PlayerController::Instance->transform()->position() : own;
+    rb->AddForce(PushImpulse(own, player), engine::ForceMode::Impulse);
+    rb->AddTorque(PushTorque(own, player), engine::ForceMode::Impulse);
+}
+
+void VictimSlicer::ConvertToRagdoll(GameObject& negative, GameObject& positive) {
+    Vector3 v, w;
+    if (auto* a = GetComponent<engine::Animator>()) {
+        v = a->velocity();
+        w = a->angularVelocity();
+    }
+    ConvertToRagdoll(negative, v, w);
+    ConvertToRagdoll(positive, v, w);
+}
+
+void VictimSlicer::ConvertToRagdoll(GameObject& go, const Vector3& velocityContinue,
+                                    const Vector3& angularVelocityContinue) {
+    engine::Destroy(go.GetComponent<engine::Animator>());
+    engine::Collider* removed = go.GetComponent<engine::Collider>();
+    engine::Destroy(removed);
+    SetVelocity(go, velocityContinue, angularVelocityContinue);
+    StartCoroutine(SmoothDepenetration(&go));
+    for (engine::Collider* c : go.GetComponentsInChildren<engine::Collider>(true)) {
+        if (c == removed) continue;
+        c->SetEnabled(true);
+        c->isTrigger = false;
+    }
+    for (engine::Rigidbody* rb : go.GetComponentsInChildren<engine::Rigidbody>(true)) {
+        rb->isKinematic = false;
+        rb->useGravity = true;
+    }
+}
+
+void VictimSlicer::SetVelocity(GameObject& go, const Vector3& velocityContinue,
+                               const Vector3& angularVelocityContinue) {
+    for (engine::Rigidbody* rb : go.GetComponentsInChildren<engine::Rigidbody>(true)) {
+        rb->SetVelocity(velocityContinue);
+        rb->SetAngularVelocity(angularVelocityContinue);
+    }
+}
+
+engine::Routine VictimSlicer::SmoothDepenetration(engine::Ref<GameObject> go) {
+    std::vector<std::pair<engine::Ref<engine::Rigidbody>, float>> saved;
+    if (go)
+        for (engine::Rigidbody* rb : go->GetComponentsInChildren<engine::Rigidbody>(true)) {
+            saved.emplace_back(rb, rb->maxDepenetrationVelocity);
+            rb->maxDepenetrationVelocity = 0.1f;
+        }
+    co_await engine::WaitForSeconds(1);
+    for (auto& [rb, speed] : saved)
+        if (rb) rb->maxDepenetrationVelocity = speed;
+}
+
+void VictimSlicer::AddBlood(const engine::SliceResult& result) {
+    for (const engine::RendererSliceResult& r : result.renderers) {
+        if (r.negative)
+            for (const engine::SliceOutline& o : r.negativeOutlines)
+                SetBleedingObjects(o, *r.negative);
+        if (r.positive)
+            for (const engine::SliceOutline& o : r.positiveOutlines)
+                SetBleedingObjects(o, *r.positive);
+    }
+}
+
+int VictimSlicer::HeaviestBone(const engine::SliceOutline& outline, int boneCount) {
+    std::vector<float> weights(size_t(std::max(boneCount, 0)), 0.0f);
+    for (const engine::BoneWeight& bw : outline.boneWeights)
+        for (size_t k = 0; k < 4; ++k) {
+            const int b = bw.boneIndex[k];
+            if (b >= 0 && b < boneCount) weights[size_t(b)] += bw.weight[k];
+        }
+    int best = 0;
+    for (int b = 1; b < boneCount; ++b)
+        if (weights[size_t(b)] > weights[size_t(best)]) best = b;
+    return best;
+}
+
+Vector3 VictimSlicer::AVG(const std::vector<Vector3>& vertices) {
+    Vector3 sum;
+    for (const Vector3& v : vertices) sum += v;
+    return vertices.empty() ? sum : sum / float(vertices.size());
+}
+
+void VictimSlicer::SetBleedingObjects(const engine::SliceOutline& edge,
+                                      engine::Renderer& renderer) {
+    if (!_bloodPrefub) return;
+    const Vector3 p = AVG(edge.vertices);
+    const Vector3 n = AVG(edge.normals).normalized();
+    const engine::Quaternion r = engine::Quaternion::FromToRotation(_prefubDirection, n);
+    GameObject* blood = nullptr;
+    if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(&renderer)) {
+        const engine::Mesh* mesh = skinned->sharedMesh.get();
+        const int best = HeaviestBone(edge, int(skinned->bones.size()));
+        engine::Transform* bone =
+            best < int(skinned->bones.size()) ? skinned->bones[size_t(best)].get() : nullptr;
+        if (!mesh || !bone || best >= int(mesh->bindposes().size())) return;
+        const Vector3 q = mesh->bindposes()[size_t(best)].MultiplyPoint3x4(p);
+        blood = engine::Instantiate(*_bloodPrefub->root(), bone, false);
+        blood->transform()->SetLocalPositionAndRotation(q, r);
+    } else if (dynamic_cast<engine::MeshRenderer*>(&renderer)) {
+        blood = engine::Instantiate(*_bloodPrefub->root(), renderer.transform(), false);
+        blood->transform()->SetLocalPositionAndRotation(p, r);
+    }
+    if (!blood || !_alignPrefSize) return;
+    const Vector3 parentScale = blood->transform()->parent()->lossyScale();
+    const Vector3 s = blood->transform()->localScale();
+    blood->transform()->SetLocalScale(
+        {s.x / parentScale.x, s.y / parentScale.y, s.z / parentScale.z});
+}

@@ -1,0 +1,87 @@
+#pragma once
+// VictimSlicer: the game's side of the slicing kit on a crew member. It gates cut requests (from
+// the knife, Victim::Slice), hands the kit the ragdoll to split along with the body, and once the
+// kit has made the two pieces it turns them into ragdolls, puts blood on every cut face, pushes
+// the copy away from the player and tells both pieces' Victims that they are dead (copy first).
+//
+// Request gate: a request without id (0) waits delayBetweenSlices after the last accepted one (the
+// first always passes); a request with an id is accepted once per id; a piece carrying the kit's
+// deferred-action runner is never cut again; with _maxSliceCount at 0 the kit is given nothing.
+// Only the first cut of a victim makes ragdolls; later cuts of a piece add blood and split it.
+//
+// A cut that makes no pieces (the plane missed the body, or the counter was 0) would leave a
+// living victim without its kill trigger, and the level could never be won: such a victim dies
+// whole instead (as a Zabbo-style victim does, without the body swap), with a warning.
+//
+// Blood: one instance of _bloodPrefub per cut outline, at the outline's centre, its
+// _prefubDirection turned onto the outline's normal; on a skinned body it goes under the bone the
+// outline is weighted to most (the lowest bone on ties), so it follows that bone as a ragdoll.
+
+#include <limits>
+#include <optional>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
+#include "engine/slicing/ISliceable.h"
+#include "engine/slicing/SliceableAsync.h"
+
+namespace engine {
+class GameObject;
+class Renderer;
+struct SliceOutline;
+}  // namespace engine
+
+class Victim;
+
+class VictimSlicer : public engine::SliceableAsync,
+                     public engine::ISliceableWithId,
+                     public engine::IDeadFlag {
+    ENGINE_TYPE(VictimSlicer, engine::SliceableAsync)
+public:
+    int _sliceId = 0;
+    float _lastSliceTime = std::numeric_limits<float>::lowest();
+    int _maxSliceCount = 3;
+    engine::Ref<engine::Prefab> _bloodPrefub;
+    engine::Vector3 _prefubDirection;
+    bool _convertToRagdoll = true;
+    bool _alignPrefSize = false;
+    engine::Ref<Victim> victim;
+    float delayBetweenSlices = 1;
+
+    /// The request gate, then the kit's cut.
+    void Slice(const engine::Plane& plane, int sliceId, engine::SliceCallback callBack) override;
+    bool IsDead() const override { return isDead_; }
+
+    /// The bone an outline is weighted to most: its four weights per vertex summed per bone; the
+    /// lowest index wins ties; 0 when every sum is 0.
+    static int HeaviestBone(const engine::SliceOutline& outline, int boneCount);
+    /// The push given to the copy: 2.5 times the horizontal part of the direction from the player
+    /// to the victim, plus 1 up; the angular push is 15 times that direction's horizontal part.
+    static engine::Vector3 PushImpulse(const engine::Vector3& own, const engine::Vector3& player);
+    static engine::Vector3 PushTorque(const engine::Vector3& own, const engine::Vector3& player);
+    static engine::Vector3 AVG(const std::vector<engine::Vector3>& vertices);
+
+    static void Reflect(engine::TypeBuilder<VictimSlicer>& t);
+
+protected:
+    void Start() override;
+    std::optional<engine::SliceRequestData> PrepareData(const engine::Plane& plane) override;
+    void OnSliceFinishedWorkerThread(bool sliced, const engine::SliceRequestData& addData) override;
+    void OnSliceFinished(const engine::SliceResult& result) override;
+
+private:
+    void ConvertToRagdoll(engine::GameObject& negative, engine::GameObject& positive);
+    void ConvertToRagdoll(engine::GameObject& go, const engine::Vector3& velocityContinue,
+                          const engine::Vector3& angularVelocityContinue);
+    static void SetVelocity(engine::GameObject& go, const engine::Vector3& velocityContinue,
+                            const engine::Vector3& angularVelocityContinue);
+    engine::Routine SmoothDepenetration(engine::Ref<engine::GameObject> go);
+    void AddBlood(const engine::SliceResult& result);
+    void SetBleedingObjects(const engine::SliceOutline& edge, engine::Renderer& renderer);
+    void Push(engine::GameObject& positive);
+    void DieWhole(const char* why);
+    Victim* OwnVictim();
+
+    bool isDead_ = false;
+};
