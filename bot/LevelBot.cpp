@@ -213,9 +213,12 @@ void LevelBot::AddWatchers(Target& t) {
         const bool heard = engine::Time::timeAsDouble() - lastKillTime_ < kHearingForesight &&
                            FlatDistance(w.eye, lastKill_) < Victim::kHearingRadius;
         if (heard || tasks->IsLookingForBody()) {
-            const Vector3 to = lastKill_ - w.eye;
-            soon.yaw = YawOf(Vector3(to.x, 0, to.z));
-            sight_.Add(grid_, soon);
+            // Just after the death it is as good as looking there already.
+            Watcher toBody = soon;
+            toBody.predicted = !heard;
+            const Vector3 to = Vector3(lastKill_.x - w.eye.x, 0, lastKill_.z - w.eye.z);
+            toBody.yaw = YawOf(to);
+            sight_.Add(grid_, toBody);
         }
         if (tasks->IsDoingTask() && !fov->isCurrentlySearching) {
             const LevelTask* task = tasks->CurrentTask();
@@ -295,7 +298,9 @@ void LevelBot::Replan() {
     if (target_ >= 0 || sight_.level(start) == 0) return;
     // No opening, and where it stands will be seen: to the nearest floor nobody watches.
     const auto unseen = [&](int cell) { return sight_.level(cell) == 0; };
-    const auto anyway = [&](int cell) -> float { return sight_.level(cell) == 2 ? 6.0f : 2.0f; };
+    const auto anyway = [&](int cell) -> float {
+        return sight_.level(cell) == 2 ? 20.0f : sight_.level(cell) == 1 ? 5.0f : 0.0f;
+    };
     grid_.FindPath(start, unseen, anyway, p, path_);
 }
 
