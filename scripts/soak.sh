@@ -59,31 +59,37 @@ echo "soak: $played levels played under ASan+UBSan, $won won, $failed failed run
 
 echo "soak: building with ThreadSanitizer in $TSAN_DIR"
 configure "$TSAN_DIR" "thread"
-slicing_targets=$(cmake --build "$TSAN_DIR" --target help | sed -n 's/^\([a-z_]*slicing[a-z_]*tests\):.*/\1/p')
+# The slicing kit's own tests and those of the victim slicer that takes up its worker's cuts.
+targets=""
+for t in engine_slicing_tests game_effects_tests; do
+  if cmake --build "$TSAN_DIR" --target help | grep -q "^$t:"; then targets="$targets $t"; fi
+done
 tsan_reports=0
-tsan_tests=0
-if [ -z "$slicing_targets" ]; then
-  echo "soak: no slicing tests in this build yet; nothing to run under ThreadSanitizer"
+tsan_failed=0
+tlogs="$TSAN_DIR/soak"
+rm -rf "$tlogs" && mkdir -p "$tlogs"
+if [ -z "$targets" ]; then
+  echo "soak: no slicing tests in this build; nothing to run under ThreadSanitizer"
 else
   # shellcheck disable=SC2086
-  cmake --build "$TSAN_DIR" --target $slicing_targets -j "$JOBS" >/dev/null
-  tlogs="$TSAN_DIR/soak"
-  rm -rf "$tlogs" && mkdir -p "$tlogs"
+  cmake --build "$TSAN_DIR" --target $targets -j "$JOBS" >/dev/null
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$PWD/$tlogs/sanitizer"
-  for t in $slicing_targets; do
+  for t in $targets; do
     exe=$(find "$TSAN_DIR/tests" -type f -name "$t" -perm -u+x | head -n 1)
-    # Many repetitions: a race shows up only when the worker's timing happens to expose it.
-    "$exe" --gtest_repeat=20 --gtest_brief=1 >"$tlogs/$t.txt" 2>&1 || echo "soak: $t failed"
-    tsan_tests=$((tsan_tests + $(grep -c '^\[       OK \]\|PASSED' "$tlogs/$t.txt" || true)))
+    # Many repetitions: a race shows only when the worker's timing happens to expose it.
+    if ! "$exe" --gtest_repeat=20 --gtest_brief=1 >"$tlogs/$t.txt" 2>&1; then
+      echo "soak: $t failed under ThreadSanitizer (see $tlogs/$t.txt)"
+      tsan_failed=$((tsan_failed + 1))
+    fi
   done
   tsan_reports=$(reports_in "$tlogs")
-  echo "soak: slicing tests under ThreadSanitizer ($slicing_targets, 20 repetitions):" \
+  echo "soak: under ThreadSanitizer, 20 runs each of$targets: $tsan_failed failed," \
     "$tsan_reports sanitizer reports"
 fi
 
 if [ "$played" -ne "$LEVELS" ] || [ "$failed" -ne 0 ] || [ "$asan_reports" -ne 0 ] ||
-   [ "$tsan_reports" -ne 0 ]; then
-  echo "soak: FAILED (logs in $logs${slicing_targets:+ and $TSAN_DIR/soak})"
+   [ "$tsan_reports" -ne 0 ] || [ "$tsan_failed" -ne 0 ]; then
+  echo "soak: FAILED (logs in $logs and $tlogs)"
   exit 1
 fi
 echo "soak: passed"
