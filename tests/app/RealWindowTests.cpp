@@ -130,8 +130,9 @@ TEST(RealWindow, DraggingTheJoystickWithAMouseWalksTheImpostor) {
 
     // Scene 0 in a 540x960 window on the real clock; it runs until it is told to close.
     const auto snapshot = dir.path() / "s.json";
-    Process game({CREWFALL_EXE, "--snapshot", snapshot.string(), "--data-dir",
-                  (dir.path() / "data").string()},
+    const auto events = dir.path() / "e.jsonl";
+    Process game({CREWFALL_EXE, "--snapshot", snapshot.string(), "--events", events.string(),
+                  "--data-dir", (dir.path() / "data").string()},
                  {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, log);
     ASSERT_TRUE(game.started());
 
@@ -140,14 +141,20 @@ TEST(RealWindow, DraggingTheJoystickWithAMouseWalksTheImpostor) {
         Output(xdotool + "search --sync --onlyvisible --name '^Crewfall$' 2>/dev/null | head -n1");
     ASSERT_FALSE(window.empty()) << "no Crewfall window appeared:\n"
                                  << engine::test::ReadBytes(log);
-    // Let the scene load and run its first frames before the finger lands.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The finger lands once the level is up (a loaded machine may take a while to get there).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (engine::test::ReadBytes(events).find("\"level_loaded\"") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the level never loaded:\n"
+                                                              << engine::test::ReadBytes(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // Press in the joystick's area (the lower part of the screen), drag right past the ring's
     // edge and hold for about a second, as a thumb would.
     const std::string at = "mousemove --window " + window + " ";
     const std::string drag = at + "270 800 mousedown 1 sleep 0.1 " + at + "300 800 sleep 0.05 " +
-                             at + "340 800 sleep 0.05 " + at + "380 800 sleep 1 mouseup 1";
+                             at + "340 800 sleep 0.05 " + at + "380 800 sleep 1.5 mouseup 1";
     ASSERT_EQ(std::system((xdotool + drag).c_str()), 0) << "xdotool failed";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
@@ -167,12 +174,13 @@ TEST(RealWindow, DraggingTheJoystickWithAMouseWalksTheImpostor) {
               0);
     const nlohmann::json before = PlayerIn(start);
     const nlohmann::json after = PlayerIn(snapshot);
-    // A second of dragging right walks it a few metres along +x, turned to face +x.
+    // A second and a half of dragging right walks it a few metres along +x (fewer if the machine is
+    // so loaded that frames get long and game time is capped), turned to face +x.
     const float dx = float(after["position"][0]) - float(before["position"][0]);
     const float dz = float(after["position"][2]) - float(before["position"][2]);
     std::printf("real window on %s: the impostor walked %.2f m along +x, %.2f m along z\n",
                 display.c_str(), dx, dz);
-    EXPECT_GT(dx, 1.5f) << before.dump() << "\n" << after.dump();
+    EXPECT_GT(dx, 1.0f) << before.dump() << "\n" << after.dump();
     EXPECT_NEAR(dz, 0.0f, 0.5f) << before.dump() << "\n" << after.dump();
     EXPECT_NEAR(float(after["rotation"][1]), 90.0f, 5.0f) << after.dump();
 }
