@@ -154,7 +154,7 @@ TEST(RealWindow, DraggingTheJoystickWithAMouseWalksTheImpostor) {
     // edge and hold for about a second, as a thumb would.
     const std::string at = "mousemove --window " + window + " ";
     const std::string drag = at + "270 800 mousedown 1 sleep 0.1 " + at + "300 800 sleep 0.05 " +
-                             at + "340 800 sleep 0.05 " + at + "380 800 sleep 1.5 mouseup 1";
+                             at + "340 800 sleep 0.05 " + at + "380 800 sleep 1 mouseup 1";
     ASSERT_EQ(std::system((xdotool + drag).c_str()), 0) << "xdotool failed";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
@@ -174,7 +174,7 @@ TEST(RealWindow, DraggingTheJoystickWithAMouseWalksTheImpostor) {
               0);
     const nlohmann::json before = PlayerIn(start);
     const nlohmann::json after = PlayerIn(snapshot);
-    // A second and a half of dragging right walks it a few metres along +x (fewer if the machine is
+    // A second of dragging right walks it a few metres along +x (fewer if the machine is
     // so loaded that frames get long and game time is capped), turned to face +x.
     const float dx = float(after["position"][0]) - float(before["position"][0]);
     const float dz = float(after["position"][2]) - float(before["position"][2]);
