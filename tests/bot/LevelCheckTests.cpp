@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -146,4 +148,28 @@ TEST(LevelCheck, TheBotWinsEveryShippedLevelAndTheNaiveWalkerLosesTheHarderHalf)
                              << " kills in " << bot.seconds << " s)";
     }
     EXPECT_GE(naiveLosses, (count + 1) / 2);
+}
+
+TEST(LevelCheck, ABotRunIsTheSameByteForByteEveryTime) {
+    // The bot reads no clock and draws no random number of its own: with the same flags the
+    // events and the snapshot repeat exactly, as replaying tools expect.
+    const fs::path dir =
+        fs::temp_directory_path() / ("crewfall-bot-twice-" + std::to_string(getpid()));
+    std::string runs[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path events = dir / ("e" + std::to_string(i) + ".jsonl");
+        const fs::path snapshot = dir / ("s" + std::to_string(i) + ".json");
+        fs::create_directories(dir);
+        const std::string command = std::string(CREWFALL_EXE) +
+                                    " --headless --fixed-dt --seed 4 --bot --level 2 --events " +
+                                    events.string() + " --snapshot " + snapshot.string() +
+                                    " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream e(events), s(snapshot);
+        runs[i] = std::string(std::istreambuf_iterator<char>(e), {}) +
+                  std::string(std::istreambuf_iterator<char>(s), {});
+    }
+    fs::remove_all(dir);
+    EXPECT_GT(runs[0].size(), 1000u);
+    EXPECT_TRUE(runs[0] == runs[1]) << "two runs of the same bot differ";
 }
