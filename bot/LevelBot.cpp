@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Time.h"
@@ -145,6 +146,12 @@ void LevelBot::Observe() {
         outcome_.finished = outcome_.won = true;
     } else if (outcome_.seconds > kTimeLimit) {
         outcome_.finished = true;
+    }
+    if (outcome_.finished) {
+        engine::EventLog::Write("bot_outcome", {{"won", outcome_.won},
+                                                {"seconds", outcome_.seconds},
+                                                {"kills", outcome_.kills},
+                                                {"vents", outcome_.vents}});
     }
 }
 

@@ -15,6 +15,8 @@
 //
 // The outcome: won (every victim dead), lost (a victim saw the player) or neither within
 // kTimeLimit seconds of play; the seconds from the level's start, the kills and the vent passages.
+// It is also written to the events log, in the frame it is decided, as "bot_outcome" {won,
+// seconds, kills, vents}.
 //
 //     crewfall::bot::LevelBot bot(crewfall::bot::LevelBot::Kind::Planner);
 //     while (!bot.outcome().finished) {
