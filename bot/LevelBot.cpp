@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +36,10 @@ constexpr float kDegrees = 180.0f / 3.14159265f;
 constexpr int kReplanFrames = 6;
 /// How near the victim's centre a goal cell must be: the two kill triggers then touch.
 constexpr float kKillReach = 0.9f;
+/// How far a flight out of sight goes at least.
+constexpr float kFleeDistance = 1.0f;
+/// From how near the target the player dashes straight in.
+constexpr float kDashReach = 1.5f;
 /// How far ahead along the path the stick points.
 constexpr float kLookAhead = 0.8f;
 /// Seconds of a victim's walk that its predicted cones cover.
@@ -276,18 +282,34 @@ void LevelBot::Replan() {
     grid_.SetLinksEnabled(engine::Time::timeAsDouble() >= ventsFreeAt_ || sight_.level(start) > 0);
     // Floor seen now is closed, and so is floor seen shortly that the player would reach
     // shortly; farther on, a prediction is only a cost, since the plan is made again on the way.
-    // The player may always leave the floor right around it, which is how it steps out of a cone
-    // about to reach it.
     const auto cost = [&](int cell) -> float {
         const std::uint8_t level = sight_.level(cell);
         if (level == 0) return 0.0f;
-        const float distance = FlatDistance(grid_.Center(cell), p);
-        if (distance < 0.6f) return 4.0f;
-        if (level == 2 || distance < kForesightReach) return -1.0f;
+        if (level == 2 || FlatDistance(grid_.Center(cell), p) < kForesightReach) return -1.0f;
         return 1.0f;
     };
     path_.clear();
     target_ = -1;
+    // Standing where someone sees it, or soon will: out of sight first, then think of a kill.
+    if (sight_.level(start) == 0) {
+        PlanKill(start, cost);
+    }
+    if (target_ >= 0 || sight_.level(start) == 0) return;
+    // No opening, and where it stands will be seen: to the nearest floor nobody watches, well
+    // inside it rather than on its edge, which moves as the victims do.
+    const auto unseen = [&](int cell) {
+        return sight_.level(cell) == 0 && FlatDistance(grid_.Center(cell), p) >= kFleeDistance;
+    };
+    const auto anyway = [&](int cell) -> float {
+        return sight_.level(cell) == 2 ? 20.0f : sight_.level(cell) == 1 ? 5.0f : 0.0f;
+    };
+    if (grid_.FindPath(start, unseen, anyway, p, path_) < 0) {
+        const auto anyUnseen = [&](int cell) { return sight_.level(cell) == 0; };
+        grid_.FindPath(start, anyUnseen, anyway, p, path_);
+    }
+}
+
+bool LevelBot::PlanKill(int start, const std::function<float(int)>& cost) {
     float best = -1;
     for (size_t i = 0; i < targets_.size(); ++i) {
         if (!Alive(targets_[i].victim)) continue;
@@ -302,13 +324,7 @@ void LevelBot::Replan() {
             path_.swap(scratch_);
         }
     }
-    if (target_ >= 0 || sight_.level(start) == 0) return;
-    // No opening, and where it stands will be seen: to the nearest floor nobody watches.
-    const auto unseen = [&](int cell) { return sight_.level(cell) == 0; };
-    const auto anyway = [&](int cell) -> float {
-        return sight_.level(cell) == 2 ? 20.0f : sight_.level(cell) == 1 ? 5.0f : 0.0f;
-    };
-    grid_.FindPath(start, unseen, anyway, p, path_);
+    return target_ >= 0;
 }
 
 Vector2 LevelBot::PlannerStick() {
@@ -318,9 +334,10 @@ Vector2 LevelBot::PlannerStick() {
     }
     const Vector3 p = PlayerPosition();
     if (target_ >= 0 && Alive(targets_[size_t(target_)].victim)) {
-        // The last step: straight into it, once it is within reach and no one sees the way.
+        // The last step: straight into it once it is within a dash. Turning away then would
+        // only give it time to look: the kill is a quarter of a second off, a search up to 0.2 s.
         const Vector3 at = targets_[size_t(target_)].victim->transform()->position();
-        if (FlatDistance(p, at) < 1.2f && sight_.level(grid_.CellAt(p)) < 2) {
+        if (FlatDistance(p, at) < kDashReach) {
             const Vector3 to = at - p;
             return Vector2(to.x, to.z).normalized();
         }

@@ -24,6 +24,7 @@
 //         engine.Tick();
 //     }
 
+#include <functional>
 #include <vector>
 
 #include "bot/JoystickHand.h"
@@ -76,6 +77,8 @@ private:
     engine::Vector2 NaiveStick();
     engine::Vector2 PlannerStick();
     void Replan();
+    /// Plans a path to a kill spot of the victim cheapest to reach; false when there is none.
+    bool PlanKill(int start, const std::function<float(int)>& cost);
     void AddWatchers(Target& t);
     engine::Vector3 PlayerPosition() const;
 

@@ -33,11 +33,7 @@ struct Play {
 
 // Levels the game's content cannot let anyone win yet, with the reason; the lead keeps this list
 // and empties it as the content is mended. They are played and shown all the same.
-const std::map<int, std::string> kKnownBroken = {
-    {9,
-     "two crew members walking to a death they heard through a wall never reach it, stay "
-     "'looking for body' for good and one spins in place, sweeping its cone at random"},
-};
+const std::map<int, std::string> kKnownBroken = {};
 
 // The number of levels scene 0's level manager plays.
 int ShippedLevelCount() {
