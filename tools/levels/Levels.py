@@ -156,8 +156,9 @@ LEVELS = [
     {"walls": [(-2.5, 0, 11, 0), (2.5, 6, 11, 0)], "reward": 25, "spawn": (-4, -9),
      "vents": [(((-6, -6), (1, 0)), ((6, 9), (-1, 0)))], "coins": [(6, 2)],
      "victims": [("turn", 0, 3, 90, 4.5, 70), ("turn", -5, 9, 180, 4, 60)]},
-    # 9: a turner and two workers.
-    {"walls": [(-4, 3, 8, 0), (4, 3, 8, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
+    # 9: a turner guards the door to the workers' room; kill it facing away, then hide from the
+    # workers who come through the door to look.
+    {"walls": [(-4.75, 3, 6.5, 0), (4.75, 3, 6.5, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
      "coins": [(0, -8)], "victims": [("turn", 0, 0, 0, 4, 60), ("work", -3, 9, 180, 4, 60), ("work", 3, 9, 180, 4, 60)]},
     # 10 (Zabbo): three turners around pillars.
     {"zabbo": True, "reward": 30, "walls": [(-4, 0, 3, 0), (4, 0, 3, 0), (0, 6, 3, 90)], "spawn": (-6, -1),
@@ -196,7 +197,7 @@ LEVELS = [
      "victims": [("turn", -6, -8, 0, 5, 60), ("turn", 6, -8, 0, 5, 60), ("turn", 0, 5, 180, 4.5, 60),
                  ("work", -5, 9, 180, 4, 60), ("work", 0, 9, 180, 4, 60), ("work", 5, 9, 180, 4, 60)]},
     # 19: split rooms joined by vents, tight timing.
-    {"walls": [(0, -3, 16, 0), (0, 5, 16, 0)], "reward": 50, "spawn": (0, -8),
+    {"walls": [(0, -3, 16, 0), (-4.5, 5, 7, 0), (4.5, 5, 7, 0)], "reward": 50, "spawn": (0, -8),
      "vents": [(((-6, -8), (1, 0)), ((-6, 1), (1, 0))), (((6, 1), (-1, 0)), ((7, 6.5), (0, 1)))],
      "stations": [(-5, 11, 180), (5, 11, 180), (0, 11, 180)],
      "victims": [("turn", 3, 1, 270, 4.5, 70), ("turn", -3, 1, 90, 4.5, 70), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
