@@ -158,7 +158,7 @@ LEVELS = [
      "victims": [("turn", 0, 3, 90, 4.5, 70), ("turn", -5, 9, 180, 4, 60)]},
     # 9: a turner guards the door to the workers' room; kill it facing away, then hide from the
     # workers who come through the door to look.
-    {"walls": [(-4.75, 3, 6.5, 0), (4.75, 3, 6.5, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
+    {"walls": [(-4.75, 3, 6.5, 0), (4.75, 3, 6.5, 0)], "reward": 25, "spawn": (-3, -9), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
      "coins": [(0, -8)], "victims": [("turn", 0, 0, 0, 4, 60), ("work", -3, 9, 180, 4, 60), ("work", 3, 9, 180, 4, 60)]},
     # 10 (Zabbo): three turners around pillars.
     {"zabbo": True, "reward": 30, "walls": [(-4, 0, 3, 0), (4, 0, 3, 0), (0, 6, 3, 90)], "spawn": (-6, -1),
@@ -170,11 +170,11 @@ LEVELS = [
     {"walls": [(0, 3, 10, 0)], "reward": 30, "stations": [(-6, 10, 180), (-2, 10, 180), (2, 10, 180), (6, 10, 180)],
      "coins": [(-6, -8), (6, -8)], "victims": [("work", -4, 8, 180, 4, 60), ("work", 0, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
     # 13: wide room, two turners and two workers.
-    {"size": (20, 24), "walls": [(-5, 2, 8, 0), (5, 2, 8, 0)], "reward": 35,
+    {"size": (20, 24), "walls": [(-5, 2, 8, 0), (5, 2, 8, 0)], "reward": 35, "coins": [(0, -4), (-9, 7)],
      "stations": [(-8, 10, 180), (0, 10, 180), (8, 10, 180)],
      "victims": [("turn", -6, -6, 0, 4.5, 60), ("turn", 6, -6, 0, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
     # 14: a corridor maze with a vent across it.
-    {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35, "spawn": (3, -10),
+    {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35, "spawn": (3, -10), "coins": [(-6, 0)],
      "vents": [(((6, -8), (-1, 0)), ((-6, 8), (1, 0)))],
      "victims": [("turn", 0, 0, 90, 5, 70), ("turn", 5, 9, 180, 4.5, 60), ("turn", -5, -9, 0, 4.5, 60)]},
     # 15 (Zabbo): workers and a turner.
@@ -190,14 +190,16 @@ LEVELS = [
      "vents": [(((-7, -10), (1, 0)), ((7, 3), (0, 1))), (((7, -10), (-1, 0)), ((-7, 3), (0, 1)))],
      "stations": [(-4, 10, 180), (4, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -8, 0, 4.5, 60), ("work", -3, 6, 180, 4, 60), ("work", 3, 6, 180, 4, 60)]},
-    # 18: six victims in a wide hall.
-    {"size": (22, 26), "walls": [(-6, 2, 8, 0), (6, 2, 8, 0), (0, -6, 6, 90)], "reward": 45,
+    # 18: six victims in a wide hall; short walls between the station bays hide the impostor
+    # from the workers who come to look at a body.
+    {"size": (22, 26), "walls": [(-6, 2, 8, 0), (6, 2, 8, 0), (0, -6, 6, 90), (-6, 9, 3, 90), (6, 9, 3, 90)],
+     "reward": 45, "coins": [(0, -11), (-10, 11)],
      "stations": [(-9, 11, 180), (-3, 11, 180), (3, 11, 180), (9, 11, 180)],
      "vents": [(((-9, -10), (1, 0)), ((9, 7), (-1, 0)))],
      "victims": [("turn", -6, -8, 0, 5, 60), ("turn", 6, -8, 0, 5, 60), ("turn", 0, 5, 180, 4.5, 60),
                  ("work", -5, 9, 180, 4, 60), ("work", 0, 9, 180, 4, 60), ("work", 5, 9, 180, 4, 60)]},
     # 19: split rooms joined by vents, tight timing.
-    {"walls": [(0, -3, 16, 0), (-4.5, 5, 7, 0), (4.5, 5, 7, 0)], "reward": 50, "spawn": (0, -8),
+    {"walls": [(0, -3, 16, 0), (-4.5, 5, 7, 0), (4.5, 5, 7, 0)], "reward": 50, "spawn": (0, -8), "coins": [(0, -10), (0, 3)],
      "vents": [(((-6, -8), (1, 0)), ((-6, 1), (1, 0))), (((6, 1), (-1, 0)), ((7, 6.5), (0, 1)))],
      "stations": [(-5, 11, 180), (5, 11, 180), (0, 11, 180)],
      "victims": [("turn", 3, 1, 270, 4.5, 70), ("turn", -3, 1, 90, 4.5, 70), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
