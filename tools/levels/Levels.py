@@ -177,9 +177,10 @@ LEVELS = [
     {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35, "spawn": (3, -10), "coins": [(-6, 0)],
      "vents": [(((6, -8), (-1, 0)), ((-6, 8), (1, 0)))],
      "victims": [("turn", 0, 0, 90, 5, 70), ("turn", 5, 9, 180, 4.5, 60), ("turn", -5, -9, 0, 4.5, 60)]},
-    # 15 (Zabbo): workers and a turner.
-    {"zabbo": True, "reward": 35, "walls": [(0, 2, 10, 0)], "spawn": (6, -10), "stations": [(-6, 10, 180), (0, 10, 180), (6, 10, 180)],
-     "victims": [("turn", 0, -6, 0, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
+    # 15 (Zabbo): a turner that sweeps the way in, then two workers in station bays whose
+    # walls hide the impostor from the one who comes to look.
+    {"zabbo": True, "reward": 35, "walls": [(0, 2, 10, 0), (-3, 9.5, 3, 90), (3, 9.5, 3, 90)], "spawn": (6, -10), "stations": [(-6, 10, 180), (0, 10, 180), (6, 10, 180)],
+     "victims": [("turn", 0, -6, 90, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
     # 16: five victims, coins behind the guards.
     {"size": (20, 26), "walls": [(-4, 0, 10, 0), (4, 6, 10, 0)], "reward": 40,
      "stations": [(-8, 11, 180), (8, 11, 180), (0, 11, 180)], "coins": [(8, -10), (-8, 4), (0, 8)],
