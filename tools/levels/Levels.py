@@ -166,9 +166,10 @@ LEVELS = [
     # 11: four turners, vents to cross.
     {"walls": [(-3, 4, 10, 0), (3, -4, 10, 0)], "vents": [(((-7, -10), (1, 0)), ((7, 3), (-1, 0)))], "reward": 30,
      "victims": [("turn", 5, 9, 180, 4.5, 60), ("turn", -5, 8, 180, 4.5, 60), ("turn", -5.5, 1, 90, 4, 60), ("turn", 5, -9, 0, 4, 60)]},
-    # 12: three workers on four stations.
+    # 12: three workers on four stations; a turner watches one of the ways round the wall.
     {"walls": [(0, 3, 10, 0)], "reward": 30, "stations": [(-6, 10, 180), (-2, 10, 180), (2, 10, 180), (6, 10, 180)],
-     "coins": [(-6, -8), (6, -8)], "victims": [("work", -4, 8, 180, 4, 60), ("work", 0, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
+     "coins": [(-6, -8), (6, -8)], "victims": [("turn", 6.5, 0, 180, 4, 60), ("work", -4, 8, 180, 4, 60),
+                                               ("work", 0, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
     # 13: wide room, two turners and two workers.
     {"size": (20, 24), "walls": [(-5, 2, 8, 0), (5, 2, 8, 0)], "reward": 35, "coins": [(0, -4), (-9, 7)],
      "stations": [(-8, 10, 180), (0, 10, 180), (8, 10, 180)],
