@@ -140,7 +140,7 @@ LEVELS = [
     {"walls": [(0, 3, 8, 0)], "reward": 15, "stations": [(-5, 9, 180), (5, 9, 180)],
      "victims": [("work", 0, 8, 180, 4, 60)]},
     # 4: a turner guarding the middle, a worker behind it.
-    {"walls": [(-4, 2, 8, 0), (4, 6, 8, 0)], "reward": 20, "spawn": (-5, -2), "coins": [(5, -6), (-5, 9)],
+    {"walls": [(-4, 2, 8, 0), (4, 6, 8, 0)], "reward": 20, "spawn": (-5, -2), "coins": [(5, -6), (-7, 5)],
      "stations": [(-6, 9, 180), (6, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -7, 0, 4, 60), ("work", 4, 9, 180, 4, 60)]},
     # 5 (Zabbo): two turners in an open room.
