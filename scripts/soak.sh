@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 LEVELS="${SOAK_LEVELS:-200}"
+TSAN_LEVELS="${SOAK_TSAN_LEVELS:-20}"
 JOBS="${SOAK_JOBS:-$(nproc)}"
 ASAN_DIR="${SOAK_ASAN_DIR:-build-asan}"
 TSAN_DIR="${SOAK_TSAN_DIR:-build-tsan}"
@@ -82,10 +83,23 @@ else
       tsan_failed=$((tsan_failed + 1))
     fi
   done
-  tsan_reports=$(reports_in "$tlogs")
-  echo "soak: under ThreadSanitizer, 20 runs each of$targets: $tsan_failed failed," \
-    "$tsan_reports sanitizer reports"
 fi
+# The game itself under ThreadSanitizer: every kill the bot makes is cut on the slicing worker.
+cmake --build "$TSAN_DIR" --target crewfall -j "$JOBS" >/dev/null
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$PWD/$tlogs/sanitizer"
+tsan_won=0
+for n in $(seq 1 "$TSAN_LEVELS"); do
+  if line=$("$TSAN_DIR/crewfall" --headless --bot --level "$n" --fixed-dt --seed "$n" \
+              --data-dir "$tlogs/level-$n" 2>"$tlogs/level-$n.err.txt" | tail -n 1); then
+    case "$line" in *'"won": true'*) tsan_won=$((tsan_won + 1)) ;; esac
+  else
+    echo "soak: level $n failed under ThreadSanitizer (see $tlogs/level-$n.err.txt)"
+    tsan_failed=$((tsan_failed + 1))
+  fi
+done
+tsan_reports=$(reports_in "$tlogs")
+echo "soak: under ThreadSanitizer, 20 runs each of${targets:- no slicing tests} and $TSAN_LEVELS" \
+  "bot-played levels ($tsan_won won): $tsan_failed failed, $tsan_reports sanitizer reports"
 
 if [ "$played" -ne "$LEVELS" ] || [ "$failed" -ne 0 ] || [ "$asan_reports" -ne 0 ] ||
    [ "$tsan_reports" -ne 0 ] || [ "$tsan_failed" -ne 0 ]; then
