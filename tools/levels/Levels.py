@@ -8,6 +8,7 @@
 #                                        event wiring between them.
 # Usage: Levels.py [OUTPUT_DIR] (default: the repository's content/ folder).
 import json
+import math
 import os
 import sys
 
@@ -23,6 +24,7 @@ COLOURS = ["Blue", "Green", "Yellow", "Purple", "Black"]
 VICTIM_PREFABS = {"turn": "prefabs/VictimTurning.prefab.json", "work": "prefabs/Victim.prefab.json"}
 FOV_PATH = "FieldOfView"  # where the victim prefab carries its sight
 STATION_PREFAB = "prefabs/ComputerTask.prefab.json"
+STAND_OFFSET = 1.0  # the station prefab's TaskPosition, ahead of the station along its facing
 
 
 def victim(index, kind, pos, yaw, radius, angle, zabbo):
@@ -88,8 +90,21 @@ def check_spawn(number, spec):
             raise SystemExit(f"level {number}: the spawn point is within sight of the victim at ({x}, {z})")
 
 
+def check_coins(number, spec):
+    # A coin on a station's standing point or a vent gets in the way of whoever walks there.
+    keep_clear = [(x, z) for (x, z), _ in sum((list(pair) for pair in spec.get("vents", [])), [])]
+    for x, z, yaw in spec.get("stations", []):
+        keep_clear += [(x, z), (x + STAND_OFFSET * math.sin(math.radians(yaw)),
+                                z + STAND_OFFSET * math.cos(math.radians(yaw)))]
+    for cx, cz in spec.get("coins", []):
+        for x, z in keep_clear:
+            if math.hypot(cx - x, cz - z) < 1.5:
+                raise SystemExit(f"level {number}: the coin at ({cx}, {cz}) is in the way at ({x:g}, {z:g})")
+
+
 def level_prefab(number, spec):
     check_spawn(number, spec)
+    check_coins(number, spec)
     w, d = spec.get("size", (16, 24))
     zabbo = spec.get("zabbo", False)
     children = [floor(w, d)] + outer_walls(w, d)
@@ -195,7 +210,7 @@ LEVELS = [
     # 18: six victims in a wide hall; short walls between the station bays hide the impostor
     # from the workers who come to look at a body.
     {"size": (22, 26), "walls": [(-6, 2, 8, 0), (6, 2, 8, 0), (0, -6, 6, 90), (-6, 9, 3, 90), (6, 9, 3, 90)],
-     "reward": 45, "coins": [(0, -11), (-10, 11)],
+     "reward": 45, "coins": [(0, -11), (-10, 6)],
      "stations": [(-9, 11, 180), (-3, 11, 180), (3, 11, 180), (9, 11, 180)],
      "vents": [(((-9, -10), (1, 0)), ((9, 7), (-1, 0)))],
      "victims": [("turn", -6, -8, 0, 5, 60), ("turn", 6, -8, 0, 5, 60), ("turn", 0, 5, 180, 4.5, 60),
