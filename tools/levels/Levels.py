@@ -24,6 +24,7 @@ COLOURS = ["Blue", "Green", "Yellow", "Purple", "Black"]
 VICTIM_PREFABS = {"turn": "prefabs/VictimTurning.prefab.json", "work": "prefabs/Victim.prefab.json"}
 FOV_PATH = "FieldOfView"  # where the victim prefab carries its sight
 STATION_PREFAB = "prefabs/ComputerTask.prefab.json"
+PICKUP_LAYER = 11  # coins
 STAND_OFFSET = 1.0  # the station prefab's TaskPosition, ahead of the station along its facing
 
 
@@ -69,7 +70,10 @@ def station(index, pos, yaw):
 
 
 def coin(index, pos):
-    return {"name": f"Coin {index + 1}", "position": [pos[0], 0.6, pos[1]],
+    # On a layer of its own: a coin is not level geometry (the navigation mesh would cut a hole
+    # round it that keeps the impostor from ever touching it), nor cover from a crew member's
+    # sight, nor a wall for the camera to fade.
+    return {"name": f"Coin {index + 1}", "layer": PICKUP_LAYER, "position": [pos[0], 0.6, pos[1]],
             "components": [box([0, 0, 0], [0.6, 0.6, 0.2]),
                            {"type": "engine::Rigidbody", "fields": {"useGravity": False}},
                            {"type": "Coin", "fields": {
@@ -130,7 +134,8 @@ def level_prefab(number, spec):
     children.append({"id": "coinSound", "name": "Coin Sound", "components": [
         {"type": "engine::AudioSource", "fields": {"clip": {"asset": "sounds/coin.wav"}, "playOnAwake": False}}]})
     root = {"id": "level", "name": f"Level {number:02d}",
-            "components": [{"type": "engine::NavMeshSurface", "id": "surface", "fields": {"agentRadius": 0.4}},
+            "components": [{"type": "engine::NavMeshSurface", "id": "surface",
+                            "fields": {"agentRadius": 0.4, "layerMask": ~(1 << PICKUP_LAYER)}},
                            {"type": "Level", "fields": {"coinRewards": spec.get("reward", 15),
                                                         "navMeshSurface": {"ref": "surface"},
                                                         "spawnPoints": [{"ref": "spawn0"}],
