@@ -31,6 +31,10 @@ configure "$ASAN_DIR" "address,undefined"
 cmake --build "$ASAN_DIR" --target crewfall -j "$JOBS" >/dev/null
 logs="$ASAN_DIR/soak"
 rm -rf "$logs" && mkdir -p "$logs"
+# The soak plays a copy of the content taken now, so that editing or regenerating content/ while
+# it runs cannot hand a run a half-written file.
+content="$PWD/$logs/content"
+cp -r content "$content"
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:log_path=$PWD/$logs/sanitizer"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$PWD/$logs/sanitizer"
@@ -40,14 +44,14 @@ play_one() {  # level; prints the bot's line, or a failure line
   local n="$1" dir="$logs/level-$1"
   mkdir -p "$dir"
   if "$ASAN_DIR/crewfall" --headless --bot --level "$n" --fixed-dt --seed "$n" \
-       --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"; then
+       --content "$content" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"; then
     tail -n 1 "$dir/out.txt"
   else
     echo "{\"level\": $n, \"failed\": true, \"exit\": $?}"
   fi
 }
 export -f play_one
-export ASAN_DIR logs
+export ASAN_DIR logs content
 seq 1 "$LEVELS" | xargs -P "$JOBS" -I{} bash -c 'play_one {}' >"$logs/results.jsonl"
 
 played=$(grep -c '"level"' "$logs/results.jsonl" || true)
@@ -90,7 +94,8 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$PWD/$tlog
 tsan_won=0
 for n in $(seq 1 "$TSAN_LEVELS"); do
   if line=$("$TSAN_DIR/crewfall" --headless --bot --level "$n" --fixed-dt --seed "$n" \
-              --data-dir "$tlogs/level-$n" 2>"$tlogs/level-$n.err.txt" | tail -n 1); then
+              --content "$content" --data-dir "$tlogs/level-$n" 2>"$tlogs/level-$n.err.txt" |
+              tail -n 1); then
     case "$line" in *'"won": true'*) tsan_won=$((tsan_won + 1)) ;; esac
   else
     echo "soak: level $n failed under ThreadSanitizer (see $tlogs/level-$n.err.txt)"
