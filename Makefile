@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 ARGS ?=
 FUZZ_SECONDS ?= 300
 
-.PHONY: setup play test bench fuzz format
+.PHONY: setup play test bench fuzz soak format
 
 setup:
 	@BUILD_DIR=$(BUILD_DIR) ./scripts/setup.sh
@@ -19,6 +19,10 @@ bench: setup
 
 fuzz: setup
 	@BUILD_DIR=$(BUILD_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
+
+# Sanitized builds beside build/: ASan+UBSan for bot-played levels, TSan for the slicing kit.
+soak: setup
+	@./scripts/soak.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

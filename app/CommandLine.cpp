@@ -95,6 +95,15 @@ const Flag kFlags[] = {
      [](CommandLine& c, auto& f, auto& v) { ParseSize(f, v, c.width, c.height); }},
     {"--scene", Takes::Value,
      [](CommandLine& c, auto& f, auto& v) { c.scene = ParseInt<int>(f, v, 0); }},
+    {"--level", Takes::Value,
+     [](CommandLine& c, auto& f, auto& v) { c.level = ParseInt<int>(f, v, 1); }},
+    // The player is optional: "--bot" alone is the planner.
+    {"--bot", Takes::OptionalValue,
+     [](CommandLine& c, auto& f, auto& v) {
+         if (!v.empty() && v != "planner" && v != "naive")
+             throw UsageError(f + " expects planner or naive, got \"" + v + "\"");
+         c.bot = v.empty() ? "planner" : v;
+     }},
 };
 
 bool IsValue(const std::vector<std::string>& args, size_t i) {
@@ -127,6 +136,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                              " asks for more frames than a run can count (at most " +
                              std::to_string(std::numeric_limits<int>::max()) + ")");
     }
+    if (!c.bot.empty() && !c.inputFile.empty())
+        throw UsageError("give --bot or --input, not both: the bot plays the joystick itself");
     return c;
 }
 
@@ -141,6 +152,11 @@ const char* CommandLine::Usage() {
            "folder)\n"
            "  --content DIR       content folder (default: the build's content folder)\n"
            "  --scene N           first scene by build index (default 0)\n"
+           "  --level N           play level N (1 is the first, as the HUD counts)\n"
+           "  --bot [KIND]        a bot plays through the joystick until the level is won or\n"
+           "                      lost, then prints the outcome as one JSON line; KIND is\n"
+           "                      planner (default) or naive (straight at the nearest victim);\n"
+           "                      without --data-dir it plays on a fresh store of its own\n"
            "  --snapshot FILE     write the scene hierarchy as JSON at exit\n"
            "  --events FILE       write one JSON line per game event\n"
            "  --input FILE        play a timeline of pointer, key and focus events\n"

@@ -31,6 +31,10 @@ struct CommandLine {
     int width = 0;  // --size; 0 leaves the back end its default
     int height = 0;
     int scene = 0;
+    /// --level: the level to play, 1-based; unset plays the stored one.
+    std::optional<int> level;
+    /// --bot: "planner" or "naive"; empty without a bot.
+    std::string bot;
 
     /// Parses argv[1..]; throws UsageError. Values are checked as far as the flags alone allow
     /// (the scene index is checked against the scene list once the content is known).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/GameModules.h"
 #include "app/RenderSetup.h"
 #include "console/BootStrap.h"
+#include "bot/LevelBot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
@@ -27,19 +29,50 @@ namespace {
 
 using crewfall::CommandLine;
 
-// A run without a window gets an end (5 s unless told otherwise); a window runs until it is closed,
-// or for as long as the flags say.
+// Frames a bot run goes on after the outcome, so that the end of the level (its effects, panels
+// and store writes) plays out as it would for a player.
+constexpr int kBotSettleFrames = 60;
+
+// A run without a window gets an end (5 s unless told otherwise, or the bot's outcome); a window
+// runs until it is closed, or for as long as the flags say.
 std::optional<int> FramesToRun(const CommandLine& cl, float dt, bool windowed) {
     if (cl.frames) return *cl.frames;
-    if (!cl.seconds && windowed) return std::nullopt;
+    if (!cl.seconds && (windowed || !cl.bot.empty())) return std::nullopt;
     double seconds = cl.seconds ? *cl.seconds : 5.0;
     return int(std::ceil(seconds / dt - 1e-9));
 }
 
+// A fresh folder of its own for a bot's store, removed at exit: a bot run never touches the
+// player's progress unless told to with --data-dir.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "crewfall-bot-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a folder for the bot's store in " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 int Run(const CommandLine& cl) {
-    const std::filesystem::path dataDir =
-        cl.dataDir.empty() ? engine::Paths::UserDataDir() : std::filesystem::path(cl.dataDir);
+    std::optional<ScratchFolder> botData;
+    if (!cl.bot.empty() && cl.dataDir.empty()) botData.emplace();
+    const std::filesystem::path dataDir = botData              ? botData->path()
+                                          : cl.dataDir.empty() ? engine::Paths::UserDataDir()
+                                                               : std::filesystem::path(cl.dataDir);
     auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(dataDir));
+    // The level index the game reads at its start, 0-based in the store.
+    if (cl.level) store->SetInt("CurrentLevel", *cl.level - 1);
+    const int levelShown = store->GetInt("CurrentLevel") + 1;
     engine::PlayerPrefs::SetStore(store.get());
     if (!cl.eventsFile.empty()) {
         engine::EventLog::Open(cl.eventsFile);
@@ -81,10 +114,25 @@ int Run(const CommandLine& cl) {
             throw crewfall::UsageError("--scene " + std::to_string(cl.scene) +
                                        ": the content has scenes 0 to " +
                                        std::to_string(sceneCount - 1));
+        std::optional<crewfall::bot::LevelBot> bot;
+        if (!cl.bot.empty())
+            bot.emplace(cl.bot == "naive" ? crewfall::bot::LevelBot::Kind::Naive
+                                          : crewfall::bot::LevelBot::Kind::Planner);
         engine.Start(cl.scene);
         const std::optional<int> frames = FramesToRun(cl, options.frameDeltaTime, windowed);
-        for (int i = 0; (!frames || i < *frames) && crewfall::RenderWindowOpen(engine); ++i)
+        int settle = kBotSettleFrames;
+        for (int i = 0; (!frames || i < *frames) && crewfall::RenderWindowOpen(engine); ++i) {
+            if (bot) bot->Step();
             engine.Tick();
+            if (bot && bot->outcome().finished && --settle < 0) break;
+        }
+        if (bot) {
+            const crewfall::bot::BotOutcome& o = bot->outcome();
+            std::printf(
+                "{\"level\": %d, \"won\": %s, \"seconds\": %.1f, \"kills\": %d, \"vents\": %d}\n",
+                levelShown, o.won ? "true" : "false", o.seconds, o.kills, o.vents);
+            std::fflush(stdout);
+        }
         if (!cl.snapshotFile.empty()) engine::Snapshot::Write(engine, cl.snapshotFile);
         std::string why;
         if (!cl.screenshotFile.empty() &&

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CoreModule.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputSystem.h"
 #include "engine/core/Lifecycle.h"
@@ -29,7 +30,8 @@ std::int64_t NowNs() {
 }
 
 template <class F>
-void GuardSystem(const char* phase, F&& f) {
+void GuardSystem(const char* phase, const EngineSystem& system, F&& f) {
+    ProfileScope scope(typeid(system));
     try {
         f();
     } catch (const std::exception& e) {
@@ -198,10 +200,14 @@ void Engine::RunFixedSteps() {
         t.inFixedStep = true;
         for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enableDelivered_) Lifecycle::CallFixedUpdate(*b);
+            if (b && b->started_ && b->enableDelivered_) {
+                ProfileScope scope(typeid(*b));
+                Lifecycle::CallFixedUpdate(*b);
+            }
         }
         for (size_t i = 0; i < systems_.size(); ++i)
-            GuardSystem("FixedStep", [&] { systems_[i]->FixedStep(t.fixedDeltaTime); });
+            GuardSystem("FixedStep", *systems_[i],
+                        [&] { systems_[i]->FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
 }
@@ -213,7 +219,10 @@ void Engine::RunStarts() {
             Behaviour* b = startBatch_[i];
             if (!b) continue;
             b->startQueued_ = false;
-            if (b->enableDelivered_ && !b->started_) Lifecycle::CallStart(*b);
+            if (b->enableDelivered_ && !b->started_) {
+                ProfileScope scope(typeid(*b));
+                Lifecycle::CallStart(*b);
+            }
         }
         startBatch_.clear();
     }
@@ -248,24 +257,30 @@ void Engine::Tick() {
     AdvanceTime();
     RunFixedSteps();
     for (size_t i = 0; i < systems_.size(); ++i)
-        GuardSystem("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
+        GuardSystem("BeforeUpdate", *systems_[i], [&] { systems_[i]->BeforeUpdate(); });
     RunStarts();
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) Lifecycle::CallUpdate(*b);
+        if (b && b->started_ && b->enableDelivered_) {
+            ProfileScope scope(typeid(*b));
+            Lifecycle::CallUpdate(*b);
+        }
     }
     routines_.ResumeFrame();
     for (size_t i = 0; i < systems_.size(); ++i)
-        GuardSystem("AfterUpdate", [&] { systems_[i]->AfterUpdate(); });
+        GuardSystem("AfterUpdate", *systems_[i], [&] { systems_[i]->AfterUpdate(); });
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) Lifecycle::CallLateUpdate(*b);
+        if (b && b->started_ && b->enableDelivered_) {
+            ProfileScope scope(typeid(*b));
+            Lifecycle::CallLateUpdate(*b);
+        }
     }
     for (size_t i = 0; i < systems_.size(); ++i)
-        GuardSystem("Render", [&] { systems_[i]->Render(); });
+        GuardSystem("Render", *systems_[i], [&] { systems_[i]->Render(); });
     routines_.ResumeEndOfFrame();
     for (size_t i = 0; i < systems_.size(); ++i)
-        GuardSystem("EndOfFrame", [&] { systems_[i]->EndOfFrame(); });
+        GuardSystem("EndOfFrame", *systems_[i], [&] { systems_[i]->EndOfFrame(); });
     RunDestroyQueue();
     CompactBehaviours();
     scenes_->LoadPending();

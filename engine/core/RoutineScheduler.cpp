@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
@@ -103,7 +104,11 @@ void RoutineScheduler::Resume(size_t index) {
     const std::uint32_t outer = running_;
     running_ = id;
     Routine::Handle leaf = root.leaf ? root.leaf : handle;
-    leaf.resume();
+    {
+        const Behaviour* owner = entries_[index].owner;
+        ProfileScope scope(owner ? typeid(*owner) : typeid(RoutineScheduler));
+        leaf.resume();
+    }
     running_ = outer;
     // Starting routines from inside this one may have grown the list: find the entry again.
     for (size_t i = 0; i < entries_.size(); ++i) {

@@ -19,6 +19,11 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(c.inputFile, "in.json");
     EXPECT_FLOAT_EQ(*CommandLine::Parse({"--fixed-dt", "0.02"}).fixedDt, 0.02f);
     EXPECT_DOUBLE_EQ(*CommandLine::Parse({"--seconds", "2.5"}).seconds, 2.5);
+    const CommandLine bot = CommandLine::Parse({"--bot", "--level", "3"});
+    EXPECT_EQ(bot.bot, "planner");
+    EXPECT_EQ(bot.level, 3);
+    EXPECT_EQ(CommandLine::Parse({"--bot", "naive"}).bot, "naive");
+    EXPECT_TRUE(CommandLine::Parse({}).bot.empty());
 }
 
 TEST(CommandLine, RejectsWrongFlagsWithTheirName) {
@@ -40,6 +45,9 @@ TEST(CommandLine, RejectsWrongFlagsWithTheirName) {
         // An empty folder would silently mean the default one.
         {{"--content", ""}, "--content expects a folder, got an empty value"},
         {{"--data-dir", ""}, "--data-dir expects a folder, got an empty value"},
+        {{"--level", "0"}, "--level expects a whole number of at least 1"},
+        {{"--bot", "clever"}, "--bot expects planner or naive, got \"clever\""},
+        {{"--bot", "--input", "in.json"}, "give --bot or --input, not both"},
     };
     for (const auto& [args, expected] : cases) {
         try {

@@ -1,11 +1,13 @@
-// The first level played from outside, as a play-tester would: an input timeline drags the joystick
+// The levels played from outside, as a play-tester would: an input timeline drags the joystick
 // and the snapshot tells where the impostor ended up.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/support/TempFolder.h"
 
@@ -70,4 +72,27 @@ TEST(LevelWalk, WalkingIntoAVentJumpsOutOfItsPartner) {
     EXPECT_NEAR(float(landed["position"][1]), 0.0f, 0.05f);
     EXPECT_NEAR(float(landed["position"][2]), 1.0f, 0.05f);
     EXPECT_NEAR(float(landed["rotation"][1]), 90.0f, 1.0f);
+}
+
+TEST(LevelWalk, WalkingStraightAtACoinPicksItUp) {
+    // Level 2's coin floats 5 m ahead of the start, just short of the divider: walking up the
+    // screen runs into it. A coin that the level's walkable floor keeps the impostor away from is
+    // never picked, so this fails if coins ever count as level geometry again.
+    engine::test::TempFolder dir;
+    const auto events = dir.path() / "events.jsonl";
+    const std::string command =
+        std::string(CREWFALL_EXE) +
+        " --headless --fixed-dt --level 2 --frames 150 --input " CREWFALL_TEST_FIXTURES
+        "/walk-into-coin.input.json --events " +
+        events.string() + " --data-dir " + (dir.path() / "data").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int picked = 0;
+    std::istringstream lines(engine::test::ReadBytes(events));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["type"] != "coin_picked") continue;
+        ++picked;
+        EXPECT_EQ(e["coin"], "Coin 1");
+    }
+    EXPECT_EQ(picked, 1);
 }

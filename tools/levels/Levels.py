@@ -8,6 +8,7 @@
 #                                        event wiring between them.
 # Usage: Levels.py [OUTPUT_DIR] (default: the repository's content/ folder).
 import json
+import math
 import os
 import sys
 
@@ -24,6 +25,8 @@ COLOURS = ["Blue", "Green", "Yellow", "Purple", "Black"]
 VICTIM_PREFABS = {"turn": "prefabs/VictimTurning.prefab.json", "work": "prefabs/Victim.prefab.json"}
 FOV_PATH = "FieldOfView"  # where the victim prefab carries its sight
 STATION_PREFAB = "prefabs/ComputerTask.prefab.json"
+PICKUP_LAYER = 11  # coins
+STAND_OFFSET = 1.0  # the station prefab's TaskPosition, ahead of the station along its facing
 
 
 def victim(index, kind, pos, yaw, radius, angle, zabbo):
@@ -68,7 +71,10 @@ def station(index, pos, yaw):
 
 
 def coin(index, pos):
-    return {"name": f"Coin {index + 1}", "position": [pos[0], 0.6, pos[1]],
+    # On a layer of its own: a coin is not level geometry (the navigation mesh would cut a hole
+    # round it that keeps the impostor from ever touching it), nor cover from a crew member's
+    # sight, nor a wall for the camera to fade.
+    return {"name": f"Coin {index + 1}", "layer": PICKUP_LAYER, "position": [pos[0], 0.6, pos[1]],
             "components": [box([0, 0, 0], [0.6, 0.6, 0.2]),
                            {"type": "engine::Rigidbody", "fields": {"useGravity": False}},
                            {"type": "Coin", "fields": {
@@ -81,8 +87,21 @@ def coin(index, pos):
                           "overrides": [{"path": p, "active": False} for p in ("Cage", "Knife")]}]}
 
 
+def check_coins(number, spec):
+    # A coin on a station's standing point or a vent gets in the way of whoever walks there.
+    keep_clear = [(x, z) for (x, z), _ in sum((list(pair) for pair in spec.get("vents", [])), [])]
+    for x, z, yaw in spec.get("stations", []):
+        keep_clear += [(x, z), (x + STAND_OFFSET * math.sin(math.radians(yaw)),
+                                z + STAND_OFFSET * math.cos(math.radians(yaw)))]
+    for cx, cz in spec.get("coins", []):
+        for x, z in keep_clear:
+            if math.hypot(cx - x, cz - z) < 1.5:
+                raise SystemExit(f"level {number}: the coin at ({cx}, {cz}) is in the way at ({x:g}, {z:g})")
+
+
 def level_prefab(number, spec):
     check_spawn(number, spec)
+    check_coins(number, spec)
     check_reachable(number, spec)
     w, d = spec.get("size", (16, 24))
     zabbo = spec.get("zabbo", False)
@@ -110,7 +129,8 @@ def level_prefab(number, spec):
         {"type": "engine::AudioSource", "fields": {"clip": {"asset": "sounds/coin.wav"}, "playOnAwake": False}}]})
     # The root takes the template's file name (Level01...), as every prefab root does.
     root = {"id": "level",
-            "components": [{"type": "engine::NavMeshSurface", "id": "surface", "fields": {"agentRadius": 0.4}},
+            "components": [{"type": "engine::NavMeshSurface", "id": "surface",
+                            "fields": {"agentRadius": 0.4, "layerMask": ~(1 << PICKUP_LAYER)}},
                            {"type": "Level", "fields": {"coinRewards": spec.get("reward", 15),
                                                         "navMeshSurface": {"ref": "surface"},
                                                         "spawnPoints": [{"ref": "spawn0"}],
@@ -135,7 +155,7 @@ LEVELS = [
     {"walls": [(0, 3, 8, 0)], "reward": 15, "stations": [(-5, 9, 180), (5, 9, 180)],
      "victims": [("work", 0, 8, 180, 4, 60)]},
     # 4: a turner guarding the middle, a worker behind it.
-    {"walls": [(-4, 2, 8, 0), (4, 6, 8, 0)], "reward": 20, "spawn": (-5, -2), "coins": [(5, -6), (-5, 9)],
+    {"walls": [(-4, 2, 8, 0), (4, 6, 8, 0)], "reward": 20, "spawn": (-5, -2), "coins": [(5, -6), (-7, 5)],
      "stations": [(-6, 9, 180), (6, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -7, 0, 4, 60), ("work", 4, 9, 180, 4, 60)]},
     # 5 (Zabbo): two turners in an open room.
@@ -151,8 +171,9 @@ LEVELS = [
     {"walls": [(-2.5, 0, 11, 0), (2.5, 6, 11, 0)], "reward": 25, "spawn": (-4, -9),
      "vents": [(((-6, -6), (1, 0)), ((6, 9), (-1, 0)))], "coins": [(6, 2)],
      "victims": [("turn", 0, 3, 90, 4.5, 70), ("turn", -5, 9, 180, 4, 60)]},
-    # 9: a turner guards the gap in the wall; two workers behind it.
-    {"walls": [(-5, 3, 6, 0), (5, 3, 6, 0)], "reward": 25, "spawn": (-6, -10), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
+    # 9: a turner guards the door to the workers' room; kill it facing away, then hide from the
+    # workers who come through the door to look.
+    {"walls": [(-4.75, 3, 6.5, 0), (4.75, 3, 6.5, 0)], "reward": 25, "spawn": (-3, -9), "stations": [(-6, 10, 180), (6, 10, 180), (0, 10, 180)],
      "coins": [(0, -8)], "victims": [("turn", 0, 0, 0, 4, 60), ("work", -3, 9, 180, 4, 60), ("work", 3, 9, 180, 4, 60)]},
     # 10 (Zabbo): three turners around pillars.
     {"zabbo": True, "reward": 30, "walls": [(-4, 0, 3, 0), (4, 0, 3, 0), (0, 6, 3, 90)], "spawn": (-6, -1),
@@ -160,20 +181,22 @@ LEVELS = [
     # 11: four turners, vents to cross.
     {"walls": [(-3, 4, 10, 0), (3, -4, 10, 0)], "vents": [(((-7, -10), (1, 0)), ((7, 3), (-1, 0)))], "reward": 30,
      "victims": [("turn", 5, 9, 180, 4.5, 60), ("turn", -5, 8, 180, 4.5, 60), ("turn", -5.5, 1, 90, 4, 60), ("turn", 5, -9, 0, 4, 60)]},
-    # 12: three workers on four stations.
+    # 12: three workers on four stations; a turner watches one of the ways round the wall.
     {"walls": [(0, 3, 10, 0)], "reward": 30, "stations": [(-6, 10, 180), (-2, 10, 180), (2, 10, 180), (6, 10, 180)],
-     "coins": [(-6, -8), (6, -8)], "victims": [("work", -4, 8, 180, 4, 60), ("work", 0, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
+     "coins": [(-6, -8), (6, -8)], "victims": [("turn", 6.5, 0, 180, 4, 60), ("work", -4, 8, 180, 4, 60),
+                                               ("work", 0, 8, 180, 4, 60), ("work", 4, 8, 180, 4, 60)]},
     # 13: wide room, two turners and two workers.
-    {"size": (20, 24), "walls": [(-5, 2, 8, 0), (5, 2, 8, 0)], "reward": 35,
+    {"size": (20, 24), "walls": [(-5, 2, 8, 0), (5, 2, 8, 0)], "reward": 35, "coins": [(0, -4), (-9, 7)],
      "stations": [(-8, 10, 180), (0, 10, 180), (8, 10, 180)],
      "victims": [("turn", -6, -6, 0, 4.5, 60), ("turn", 6, -6, 0, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
     # 14: a corridor maze with a vent across it.
-    {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35, "spawn": (3, -10),
+    {"walls": [(-2, -4, 12, 0), (2, 4, 12, 0)], "reward": 35, "spawn": (3, -10), "coins": [(-6, 0)],
      "vents": [(((6, -8), (-1, 0)), ((-6, 8), (1, 0)))],
      "victims": [("turn", 0, 0, 90, 5, 70), ("turn", 5, 9, 180, 4.5, 60), ("turn", -5, -9, 0, 4.5, 60)]},
-    # 15 (Zabbo): workers and a turner.
-    {"zabbo": True, "reward": 35, "walls": [(0, 2, 10, 0)], "spawn": (6, -10), "stations": [(-6, 10, 180), (0, 10, 180), (6, 10, 180)],
-     "victims": [("turn", 0, -6, 0, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
+    # 15 (Zabbo): a turner that sweeps the way in, then two workers in station bays whose
+    # walls hide the impostor from the one who comes to look.
+    {"zabbo": True, "reward": 35, "walls": [(0, 2, 10, 0), (-3, 9.5, 3, 90), (3, 9.5, 3, 90)], "spawn": (6, -10), "stations": [(-6, 10, 180), (0, 10, 180), (6, 10, 180)],
+     "victims": [("turn", 0, -6, 90, 4.5, 60), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
     # 16: five victims, coins behind the guards.
     {"size": (20, 26), "walls": [(-4, 0, 10, 0), (4, 6, 10, 0)], "reward": 40,
      "stations": [(-8, 11, 180), (8, 11, 180), (0, 11, 180)], "coins": [(8, -10), (-8, 4), (0, 8)],
@@ -184,14 +207,16 @@ LEVELS = [
      "vents": [(((-7, -10), (1, 0)), ((7, 3), (0, 1))), (((7, -10), (-1, 0)), ((-7, 3), (0, 1)))],
      "stations": [(-4, 10, 180), (4, 10, 180), (0, 10, 180)],
      "victims": [("turn", 0, -8, 0, 4.5, 60), ("work", -3, 6, 180, 4, 60), ("work", 3, 6, 180, 4, 60)]},
-    # 18: six victims in a wide hall.
-    {"size": (22, 26), "walls": [(-6, 2, 8, 0), (6, 2, 8, 0), (0, -6, 6, 90)], "reward": 45,
+    # 18: six victims in a wide hall; short walls between the station bays hide the impostor
+    # from the workers who come to look at a body.
+    {"size": (22, 26), "walls": [(-6, 2, 8, 0), (6, 2, 8, 0), (0, -6, 6, 90), (-6, 9, 3, 90), (6, 9, 3, 90)],
+     "reward": 45, "coins": [(0, -11), (-10, 6)],
      "stations": [(-9, 11, 180), (-3, 11, 180), (3, 11, 180), (9, 11, 180)],
      "vents": [(((-9, -10), (1, 0)), ((9, 7), (-1, 0)))],
      "victims": [("turn", -6, -8, 0, 5, 60), ("turn", 6, -8, 0, 5, 60), ("turn", 0, 5, 180, 4.5, 60),
                  ("work", -5, 9, 180, 4, 60), ("work", 0, 9, 180, 4, 60), ("work", 5, 9, 180, 4, 60)]},
     # 19: split rooms joined by vents, tight timing.
-    {"walls": [(0, -3, 16, 0), (0, 5, 16, 0)], "reward": 50, "spawn": (0, -8),
+    {"walls": [(0, -3, 16, 0), (-4.5, 5, 7, 0), (4.5, 5, 7, 0)], "reward": 50, "spawn": (0, -8), "coins": [(0, -10), (0, 3)],
      "vents": [(((-6, -8), (1, 0)), ((-6, 1), (1, 0))), (((6, 1), (-1, 0)), ((7, 6.5), (0, 1)))],
      "stations": [(-5, 11, 180), (5, 11, 180), (0, 11, 180)],
      "victims": [("turn", 3, 1, 270, 4.5, 70), ("turn", -3, 1, 90, 4.5, 70), ("work", -3, 8, 180, 4, 60), ("work", 3, 8, 180, 4, 60)]},
