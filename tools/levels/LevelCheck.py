@@ -9,9 +9,9 @@ CELL = 0.25
 RADIUS = 0.45
 
 
-def _segments(spec):
+def _segments(layout):
     out = []
-    for x, z, length, yaw in spec.get("walls", []):
+    for x, z, length, yaw in layout.get("walls", []):
         out.append(((x - length / 2, z), (x + length / 2, z)) if yaw == 0 else ((x, z - length / 2), (x, z + length / 2)))
     return out
 
@@ -22,17 +22,17 @@ def _distance(p, a, b):
     return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dz)
 
 
-def check_spawn(number, spec):
-    px, pz = spec.get("spawn", (0, -2))
-    for kind, x, z, yaw, r, a in spec["victims"]:
+def check_spawn(number, layout):
+    px, pz = layout.get("spawn", (0, -2))
+    for kind, x, z, yaw, r, a in layout["victims"]:
         if math.hypot(x - px, z - pz) < r + 1.5:
             raise SystemExit(f"level {number}: the spawn point is within sight of the victim at ({x}, {z})")
 
 
-def check_reachable(number, spec):
-    w, d = spec.get("size", (16, 24))
-    walls = _segments(spec)
-    stations = [(x, z) for x, z, _ in spec.get("stations", [])]
+def check_reachable(number, layout):
+    w, d = layout.get("size", (16, 24))
+    walls = _segments(layout)
+    stations = [(x, z) for x, z, _ in layout.get("stations", [])]
     nx, nz = int(w / CELL), int(d / CELL)
 
     def cell(p):
@@ -47,10 +47,10 @@ def check_reachable(number, spec):
         return not any(abs(p[0] - x) < 0.5 + RADIUS and abs(p[1] - z) < 0.5 + RADIUS for x, z in stations)
 
     jumps = {}
-    for (a, ad), (b, bd) in spec.get("vents", []):
+    for (a, ad), (b, bd) in layout.get("vents", []):
         jumps[cell(a)] = cell((b[0] + bd[0] * 1.3, b[1] + bd[1] * 1.3))
         jumps[cell(b)] = cell((a[0] + ad[0] * 1.3, a[1] + ad[1] * 1.3))
-    start = cell(spec.get("spawn", (0, -2)))
+    start = cell(layout.get("spawn", (0, -2)))
     seen, queue = {start}, deque([start])
     while queue:
         i, j = queue.popleft()
@@ -65,9 +65,9 @@ def check_reachable(number, spec):
         ci, cj = cell(p)
         return any((ci + di, cj + dj) in seen for di in range(-cells, cells + 1) for dj in range(-cells, cells + 1))
 
-    for kind, x, z, *_ in spec["victims"]:
+    for kind, x, z, *_ in layout["victims"]:
         if not near((x, z), 4):
             raise SystemExit(f"level {number}: the victim at ({x}, {z}) cannot be reached from the start")
-    for c in spec.get("coins", []):
+    for c in layout.get("coins", []):
         if not near(c, 2):
             raise SystemExit(f"level {number}: the coin at {c} cannot be reached from the start")

@@ -87,43 +87,43 @@ def coin(index, pos):
                           "overrides": [{"path": p, "active": False} for p in ("Cage", "Knife")]}]}
 
 
-def check_coins(number, spec):
+def check_coins(number, layout):
     # A coin on a station's standing point or a vent gets in the way of whoever walks there.
-    keep_clear = [(x, z) for (x, z), _ in sum((list(pair) for pair in spec.get("vents", [])), [])]
-    for x, z, yaw in spec.get("stations", []):
+    keep_clear = [(x, z) for (x, z), _ in sum((list(pair) for pair in layout.get("vents", [])), [])]
+    for x, z, yaw in layout.get("stations", []):
         keep_clear += [(x, z), (x + STAND_OFFSET * math.sin(math.radians(yaw)),
                                 z + STAND_OFFSET * math.cos(math.radians(yaw)))]
-    for cx, cz in spec.get("coins", []):
+    for cx, cz in layout.get("coins", []):
         for x, z in keep_clear:
             if math.hypot(cx - x, cz - z) < 1.5:
                 raise SystemExit(f"level {number}: the coin at ({cx}, {cz}) is in the way at ({x:g}, {z:g})")
 
 
-def level_prefab(number, spec):
-    check_spawn(number, spec)
-    check_coins(number, spec)
-    check_reachable(number, spec)
-    w, d = spec.get("size", (16, 24))
-    zabbo = spec.get("zabbo", False)
+def level_prefab(number, layout):
+    check_spawn(number, layout)
+    check_coins(number, layout)
+    check_reachable(number, layout)
+    w, d = layout.get("size", (16, 24))
+    zabbo = layout.get("zabbo", False)
     children = [floor(w, d)] + outer_walls(w, d)
-    for i, (x, z, length, yaw) in enumerate(spec.get("walls", [])):
+    for i, (x, z, length, yaw) in enumerate(layout.get("walls", [])):
         children.append(wall(f"Inner Wall {i + 1}", [x, 0, z], length, yaw))
-    for i, (x, z, yaw) in enumerate(spec.get("stations", [])):
+    for i, (x, z, yaw) in enumerate(layout.get("stations", [])):
         children.append(station(i, [x, 0, z], yaw))
     vents = []
-    for i, ((a, ad), (b, bd)) in enumerate(spec.get("vents", [])):
+    for i, ((a, ad), (b, bd)) in enumerate(layout.get("vents", [])):
         n = chr(ord("A") + i)
         vents.append(vent(f"vent{n}1", f"vent{n}2", [a[0], 0, a[1]], ad))
         vents.append(vent(f"vent{n}2", f"vent{n}1", [b[0], 0, b[1]], bd))
     if vents:
         children.append({"name": "Vents", "children": vents})
-    coins = [coin(i, p) for i, p in enumerate(spec.get("coins", []))]
+    coins = [coin(i, p) for i, p in enumerate(layout.get("coins", []))]
     if coins:
         children.append({"name": "Coins", "children": coins})
     victims = [victim(i, kind, [x, 0, z], yaw, r, a, zabbo)
-               for i, (kind, x, z, yaw, r, a) in enumerate(spec["victims"])]
+               for i, (kind, x, z, yaw, r, a) in enumerate(layout["victims"])]
     children.append({"name": "Victims", "children": victims})
-    px, pz = spec.get("spawn", (0, -2))
+    px, pz = layout.get("spawn", (0, -2))
     children.append({"id": "spawn0", "name": "Player Spawn", "position": [px, 0, pz]})
     children.append({"id": "coinSound", "name": "Coin Sound", "components": [
         {"type": "engine::AudioSource", "fields": {"clip": {"asset": "sounds/coin.wav"}, "playOnAwake": False}}]})
@@ -131,7 +131,7 @@ def level_prefab(number, spec):
     root = {"id": "level",
             "components": [{"type": "engine::NavMeshSurface", "id": "surface",
                             "fields": {"agentRadius": 0.4, "layerMask": ~(1 << PICKUP_LAYER)}},
-                           {"type": "Level", "fields": {"coinRewards": spec.get("reward", 15),
+                           {"type": "Level", "fields": {"coinRewards": layout.get("reward", 15),
                                                         "navMeshSurface": {"ref": "surface"},
                                                         "spawnPoints": [{"ref": "spawn0"}],
                                                         "isZabboLevel": zabbo}}],
@@ -232,10 +232,10 @@ LEVELS = [
 def main():
     os.makedirs(os.path.join(OUT, "levels"), exist_ok=True)
     names = []
-    for n, spec in enumerate(LEVELS, start=1):
+    for n, layout in enumerate(LEVELS, start=1):
         name = f"levels/Level{n:02d}.prefab.json"
         with open(os.path.join(OUT, name), "w") as f:
-            f.write(json.dumps(level_prefab(n, spec), indent=1) + "\n")
+            f.write(json.dumps(level_prefab(n, layout), indent=1) + "\n")
         names.append(name)
     with open(os.path.join(OUT, "scenes", "Game.scene.json"), "w") as f:
         f.write(json.dumps(game_scene(names), indent=1) + "\n")
