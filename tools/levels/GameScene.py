@@ -58,9 +58,12 @@ def cameras():
                         {"type": "engine::CameraBrain", "fields": {"defaultBlendTime": 0.6}},
                         {"type": "engine::AudioListener"},
                         {"type": "WallChecker"}]},
-        {"name": "Follow Camera", "components": [
+        # The follow camera keeps a fixed downward look instead of centring the impostor: the impostor
+        # sits a little below the middle of the screen, so more of the level ahead shows above it
+        # and less of the floor behind it hides under the joystick.
+        {"name": "Follow Camera", "rotation": [58, 0, 0], "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 10, "body": "Transposer", "bindingMode": "World",
-                                                         "followOffset": [0, 17, -9], "aim": "LookAt", "fieldOfView": 50}},
+                                                         "followOffset": [0, 17, -8], "aim": "None", "fieldOfView": 50}},
             {"type": "CameraTargetSetter", "fields": {"setFollow": True, "setLookAt": True, "earlySet": True}}]},
         {"name": "Idle Camera", "components": [
             {"type": "engine::VirtualCamera", "fields": {"priority": 5, "body": "OrbitalTransposer", "bindingMode": "World",
