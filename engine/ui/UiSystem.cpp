@@ -309,10 +309,13 @@ void UiSystem::Rebuild(CanvasData& data) {
     sorted_.clear();
     for (size_t i = 0; i < placed_.size(); ++i)
         if (!placed_[i].empty) sorted_.push_back(int(i));
-    std::stable_sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
+    // Ties keep their gathering order through the index itself: std::stable_sort would take a
+    // heap buffer on every rebuild, and a progress bar rebuilds its canvas every frame.
+    std::sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
         const Placed &pa = placed_[size_t(a)], &pb = placed_[size_t(b)];
         if (pa.depth != pb.depth) return pa.depth < pb.depth;
-        return pa.key < pb.key;
+        if (pa.key != pb.key) return pa.key < pb.key;
+        return a < b;
     });
 
     data.positions.clear();
@@ -465,19 +468,19 @@ void UiSystem::Raycast(const Vector2& position, std::vector<RaycastResult>& resu
             results.push_back(r);
         }
     }
-    // Overlays before world canvases, higher sorting orders first, then later-drawn first.
-    std::stable_sort(results.begin() + long(first), results.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) {
-                         const bool wa = a.canvas->renderMode == RenderMode::WorldSpace;
-                         const bool wb = b.canvas->renderMode == RenderMode::WorldSpace;
-                         if (wa != wb) return wb;
-                         if (a.sortingOrder != b.sortingOrder)
-                             return a.sortingOrder > b.sortingOrder;
-                         if (a.canvas != b.canvas)
-                             return a.canvas->enableOrder_ > b.canvas->enableOrder_;
-                         if (wa && a.distance != b.distance) return a.distance < b.distance;
-                         return a.depth > b.depth;
-                     });
+    // Overlays before world canvases, higher sorting orders first, then later-drawn first. The keys
+    // tell every two hits apart (a canvas's graphics by their drawing index), so std::sort gives
+    // the one order without the heap buffer std::stable_sort takes on each pointer move.
+    std::sort(results.begin() + long(first), results.end(),
+              [](const RaycastResult& a, const RaycastResult& b) {
+                  const bool wa = a.canvas->renderMode == RenderMode::WorldSpace;
+                  const bool wb = b.canvas->renderMode == RenderMode::WorldSpace;
+                  if (wa != wb) return wb;
+                  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+                  if (a.canvas != b.canvas) return a.canvas->enableOrder_ > b.canvas->enableOrder_;
+                  if (wa && a.distance != b.distance) return a.distance < b.distance;
+                  return a.depth > b.depth;
+              });
 }
 
 }  // namespace engine
