@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tools/crewmodel/MeshBuilder.h"
+#include "tools/crewmodel/StaticMeshes.h"
 
 namespace crewfall::tools {
 
@@ -10,34 +11,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-int AddMesh(GltfBuilder& out, const std::string& name, MeshBuilder& geometry,
-            std::initializer_list<int> materials) {
-    geometry.Quantize();
-    const int position = out.AddVec3(geometry.positions(), true);
-    const int normal = out.AddVec3(geometry.normals(), false);
-    tinygltf::Mesh mesh;
-    mesh.name = name;
-    int slot = 0;
-    for (int material : materials) {
-        tinygltf::Primitive p;
-        p.attributes = {{"POSITION", position}, {"NORMAL", normal}};
-        p.indices = out.AddIndices(geometry.triangles(slot++));
-        p.material = material;
-        p.mode = TINYGLTF_MODE_TRIANGLES;
-        mesh.primitives.push_back(p);
-    }
-    out.model().meshes.push_back(mesh);
-    return int(out.model().meshes.size()) - 1;
-}
-
-int AddNode(GltfBuilder& out, const std::string& name, int mesh) {
-    tinygltf::Node n;
-    n.name = name;
-    n.mesh = mesh;
-    out.model().nodes.push_back(n);
-    return int(out.model().nodes.size()) - 1;
-}
 
 void AddCage(MeshBuilder& g) {
     // Slot 0 the frame (base ring and roof), slot 1 the bars: dark steel with bright bars, so the
