@@ -48,7 +48,10 @@ ExternalProject_Add(crewfall_fuzz
   BINARY_DIR ${CREWFALL_FUZZ_DIR}
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS -DCMAKE_C_COMPILER=${CREWFALL_CLANG} -DCMAKE_CXX_COMPILER=${CREWFALL_CLANGXX}
-             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCREWFALL_FUZZ=ON -DCREWFALL_TESTS=OFF
+             # -O1 with line tables: the sanitizers' reports keep their file and line, and the
+             # second compile of the engine costs a fifth less than a full optimised debug build.
+             -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG"
+             "-DCMAKE_C_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" -DCREWFALL_FUZZ=ON -DCREWFALL_TESTS=OFF
              -DCREWFALL_BENCH=OFF
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${CREWFALL_FUZZ_DIR} --target crewfall_fuzz_targets
                 -j ${CREWFALL_FUZZ_JOBS}
