@@ -282,7 +282,9 @@ void UiSystem::Rebuild(CanvasData& data) {
             key = int(keys_.size()) - 1;
         }
         Placed p{int(i), key, 0, Rect(), true, false};
-        if (vh.vertexCount() > 0) {
+        // A wholly transparent graphic (a hidden button's hit area) draws nothing, so it costs no
+        // triangles and no draw call; it stays an entry, so it still takes pointer events.
+        if (vh.vertexCount() > 0 && g.vertexColor().a > 0.0f) {
             float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
             for (const UiVertex& v : vh.vertices()) {
                 const Vector3 q = e.toCanvas.MultiplyPoint3x4(v.position);

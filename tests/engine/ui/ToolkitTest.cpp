@@ -113,6 +113,26 @@ TEST(Layout, VerticalAndFlowGroupsWithASizeFitter) {
     EXPECT_FLOAT_EQ(b->rect().height, 60 + 2 * 50 + 10);
 }
 
+TEST(Batching, AWhollyTransparentGraphicDrawsNothingButStillTakesPointerEvents) {
+    ui_test::UiEngine ui;
+    engine::NullDevice device(1080, 1920);
+    engine::UiSystem& system = *engine::UiSystem::Find();
+    engine::Image* hidden =
+        DefaultControls::CreateImage("Hidden", ui.root(), Color(1, 1, 1, 0), {160, 160}, {0, 0});
+    system.Refresh();
+    system.Draw(device, true);
+    EXPECT_EQ(system.stats().drawCalls, 0);
+    std::vector<engine::RaycastResult> hits;
+    system.Raycast(engine::Vector2(540, 960), hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject, hidden->gameObject());
+    // Faded in, it draws again.
+    hidden->SetColor(Color(1, 1, 1, 0.5f));
+    system.Refresh();
+    system.Draw(device, true);
+    EXPECT_EQ(system.stats().drawCalls, 1);
+}
+
 TEST(Batching, GroupsByTextureKeepsOverlapOrderClipsAndIdlesWhenUnchanged) {
     ui_test::UiEngine ui;
     engine::NullDevice device(1080, 1920);
@@ -258,8 +278,14 @@ TEST(Refresh, AStillUiIsRefreshedOnlyWhenSomethingItDrawsFromChanges) {
     const Case cases[] = {
         {"a colour", [&] { panel->SetColor(Color::blue()); }},
         {"a text", [&] { label->SetText("b"); }},
-        {"a placement", [&] { panel->transform()->SetLocalPosition({5, 0, 0}); }},
-        {"a size", [&] { panel->rectTransform()->SetSizeDelta({120, 100}); }},
+        {"a placement",
+         [&] {
+             panel->transform()->SetLocalPosition({5, 0, 0});
+         }},
+        {"a size",
+         [&] {
+             panel->rectTransform()->SetSizeDelta({120, 100});
+         }},
         {"an object hidden", [&] { label->gameObject()->SetActive(false); }},
         {"a graphic disabled", [&] { panel->SetEnabled(false); }},
         {"the screen", [] { engine::Screen::SetSize(720, 1280); }},
