@@ -3,8 +3,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/flow/Datakeys.h"
 #include "game/flow/EventsKeys.h"
-#include "game/flow/GameTunables.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTunables.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 

@@ -4,7 +4,8 @@
 // change reaches the HUD and the store like any other write) and the game's time scale. A value the
 // bank does not hold yet reads 0; writing it stores it.
 //
-// Other values are published with one mark in their type's Reflect function, as the victims' sight is:
+// Other values are published with one mark in their type's Reflect function, as the victims' sight
+// is:
 //     t.StaticProperty("ViewRadius", &VictimTunables::ViewRadius, &VictimTunables::SetViewRadius)
 //         .Mark<DebuggableFieldAttribute>("Victims");
 

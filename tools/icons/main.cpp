@@ -3,7 +3,8 @@
 //   joystick_ring, joystick_knob, coin, haptics_on, haptics_off, crew, crew_white, red_cross,
 //   panel_rounded (filled) and panel_rounded_outline (a frame).
 // White shapes (ring, knob, haptics, panels) take the image's colour in the UI; the coin, the crew
-// icon and the cross carry their own colours (crew_white is the crew icon for tinting). Usage: crewfall_make_icons [output folder].
+// icon and the cross carry their own colours (crew_white is the crew icon for tinting). Usage:
+// crewfall_make_icons [output folder].
 
 #include <cmath>
 #include <cstdio>

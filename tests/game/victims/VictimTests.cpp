@@ -29,7 +29,7 @@ TEST_F(VictimTest, APieceTakesItsParentsIdAndStaysQuiet) {
     for (bool withMesh : {true, false}) {
         SCOPED_TRACE(withMesh);
         Victim* piece = AddVictim({.kind = Kind::Tasks});  // never initialised: ID -1
-        engine::Mesh shape;  // a usable hull: a tetrahedron
+        engine::Mesh shape;                                // a usable hull: a tetrahedron
         const Vector3 corners[] = {{0, 0, 0}, {0.5f, 0, 0}, {0, 1.6f, 0}, {0, 0, 0.5f}};
         const std::uint32_t faces[] = {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2};
         shape.SetVertices(corners);
