@@ -19,8 +19,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kHeight = 1920;
-// The hidden button's corner, in pixels from the top-left of the default 1080 x 1920 screen.
-constexpr int kButtonX = 30, kButtonY = 40;
+// Inside the hidden button (the middle of the top edge), in pixels from the top-left of the
+// default 1080 x 1920 screen.
+constexpr int kButtonX = 540, kButtonY = 40;
 
 class ConsoleApp : public ::testing::Test {
 protected:
@@ -124,6 +125,16 @@ TEST_F(ConsoleApp, ResettingSavedDataFromTheConsoleEmptiesTheStore) {
     auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(Data()));
     EXPECT_FALSE(store->HasKey("CurrentLevel"));
     EXPECT_FALSE(store->HasKey("CoinsAmount"));
+}
+
+TEST_F(ConsoleApp, TheHiddenButtonLeavesTheHudsHapticsSwitchItsTaps) {
+    // The haptics switch sits in the top-left corner; the console's button is drawn above the HUD.
+    json timeline = {{"events", json::array()}};
+    Tap(timeline["events"], 20, 110, 110);
+    Run(timeline, 40);
+    EXPECT_FALSE(ConsoleOpen());
+    auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(Data()));
+    EXPECT_EQ(store->GetInt("UsingVibrations"), 0);  // on by default at a first start, tapped off
 }
 
 }  // namespace

@@ -151,10 +151,10 @@ TEST_F(Shell, ThreeTapsWithinASecondOfGameTimeActivate) {
 }
 
 TEST_F(Shell, TheHiddenButtonOpensAndClosesTheConsole) {
-    for (int i = 0; i < 3; ++i) Tap(30, 40);
+    for (int i = 0; i < 3; ++i) Tap(540, 40);
     EXPECT_TRUE(Console().IsOpen());
     engine_->RunFrames(70);
-    for (int i = 0; i < 3; ++i) Tap(30, 40);
+    for (int i = 0; i < 3; ++i) Tap(540, 40);
     EXPECT_FALSE(Console().IsOpen());
 }
 

@@ -394,10 +394,12 @@ def write_console():
         obj("LiveDebugSlot", [{"type": "engine::RectTransform", "fields": {
             "anchorMin": [0, 0], "anchorMax": [1, 0.42], "pivot": [0.5, 0],
             "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}], id="liveDebugSlot")], id="inGame")
-    # The hidden button: the top-left corner (the top-right one holds the pinned log popup and the
-    # performance overlay); the header leaves room for it.
+    # The hidden button: the middle of the top edge. The HUD's corners are taken (the haptics
+    # switch top left, the coins, the pinned log popup and the performance overlay top right) and a
+    # button above the HUD's canvas would swallow their taps; the middle holds only texts (the level
+    # number, the console header's title).
     activator = obj("Activator", [
-        rect((0, 1), (0, 1), (0, 1), (0, 0), (160, 160)), image([1, 1, 1, 0]),
+        rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (160, 160)), image([1, 1, 1, 0]),
         {"type": "engine::Button", "fields": no_tint()},
         {"type": NS + "Activator", "fields": {
             "button": ref("activator", "engine::Button"),
