@@ -32,6 +32,11 @@ fi
 
 BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Optimised, with line tables only (-g1): backtraces, sanitizer reports and profilers keep their
+  # files and lines, and a fresh build on a two-core machine stays inside the test command's time
+  # (full debug information costs a fifth more compile time). Configure a Debug build to step
+  # through locals.
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)"
