@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,10 +61,12 @@ public:
     /// creatable component.
     Component* AddComponent(const TypeInfo& type);
 
+    /// Look-ups by a reflected class (declared with ENGINE_TYPE) walk the declared base chain of
+    /// each component's type; other types (interfaces) are asked of the C++ type system.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -75,7 +78,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -88,13 +91,13 @@ public:
         CollectInTree(includeInactive, &Matches<T>, found);
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+        for (Component* c : found) out.push_back(As<T>(c));
         return out;
     }
     /// The object itself first, then its ancestors.
     template <class T>
     T* GetComponentInParent() const {
-        return dynamic_cast<T*>(FindInParents(&Matches<T>));
+        return As<T>(FindInParents(&Matches<T>));
     }
 
     /// Bumped whenever a component is added or removed: components that cache a sibling (a
@@ -122,9 +125,21 @@ private:
     friend class SceneManager;
 
     using Matcher = bool (*)(const Component*);
+    // A reflected class answers "is a" through its declared bases, which costs a few pointer
+    // compares where dynamic_cast compares type names: these look-ups run every frame.
+    template <class T>
+    static T* As(const Component* c) {
+        using U = std::remove_cv_t<T>;
+        if (!c) return nullptr;
+        if constexpr (detail::IsObjectClass<U>)
+            return c->GetType().IsA(TypeOf<U>()) ? const_cast<U*>(static_cast<const U*>(c))
+                                                 : nullptr;
+        else
+            return const_cast<U*>(dynamic_cast<const U*>(c));
+    }
     template <class T>
     static bool Matches(const Component* c) {
-        return dynamic_cast<const T*>(c) != nullptr;
+        return As<T>(c) != nullptr;
     }
     Component* FindInTree(bool includeInactive, Matcher match) const;
     void CollectInTree(bool includeInactive, Matcher match, std::vector<Component*>& out) const;

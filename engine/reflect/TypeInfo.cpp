@@ -21,25 +21,17 @@ void TypeInfo::SetRegistration(const CodeModule* module, std::string fullName) {
         name_ = fullName_;
 }
 
-const TypeInfo* TypeInfo::base() const {
+const TypeInfo* TypeInfo::ResolveBase() const {
     // The base's description is made on its first use, so it is resolved lazily; it is then kept,
-    // since "is a" questions (the UI asks them of every element, every frame) walk this chain.
-    const TypeInfo* b = base_.load(std::memory_order_acquire);
-    if (!b && setup_.base) {
-        b = &setup_.base();
-        base_.store(b, std::memory_order_release);
-    }
+    // since "is a" questions (component look-ups, every frame) walk this chain.
+    if (!setup_.base) return nullptr;
+    const TypeInfo* b = &setup_.base();
+    base_.store(b, std::memory_order_release);
     return b;
 }
 
 const TypeInfo* TypeInfo::elementType() const {
     return setup_.element ? &setup_.element() : nullptr;
-}
-
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base())
-        if (t == &other) return true;
-    return false;
 }
 
 Object* TypeInfo::Create() const {

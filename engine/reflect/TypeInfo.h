@@ -59,9 +59,21 @@ public:
     std::type_index id() const { return id_; }
 
     /// The reflected base class, or null.
-    const TypeInfo* base() const;
-    /// True when this type is `other` or derives from it.
-    bool IsA(const TypeInfo& other) const;
+    const TypeInfo* base() const {
+        const TypeInfo* b = base_.load(std::memory_order_acquire);
+        return b ? b : ResolveBase();
+    }
+    /// True when this type is `other` or derives from it (through the declared bases). Inline:
+    /// component look-ups ask it of every component they pass, every frame.
+    bool IsA(const TypeInfo& other) const {
+        for (const TypeInfo* t = this; t; t = t->base())
+            if (t == &other) return true;
+        return false;
+    }
+    /// Objects: true when `o` is of this C++ type or derived from it, asked of the C++ type
+    /// system. Agrees with `o.GetType().IsA(*this)` when every class declares its direct base,
+    /// which is what keeps the fast look-ups right (a test checks every registered type).
+    bool IsInstance(const Object& o) const { return setup_.isInstance && setup_.isInstance(&o); }
 
     /// Objects: whether a default instance can be made, and making one (owned by the caller).
     bool canCreate() const { return setup_.create != nullptr; }
@@ -110,6 +122,7 @@ public:
         ValueOps ops;
         Object* (*create)() = nullptr;
         void* (*fromObject)(Object*) = nullptr;
+        bool (*isInstance)(const Object*) = nullptr;
         void* (*toBase)(void*) = nullptr;
         const TypeInfo& (*base)() = nullptr;
         const TypeInfo& (*element)() = nullptr;
@@ -126,6 +139,7 @@ public:
 
 private:
     void EnsureReflected() const;
+    const TypeInfo* ResolveBase() const;
 
     std::type_index id_;
     TypeKind kind_;

@@ -276,6 +276,7 @@ void Configure(TypeInfo& info) {
     }
     if constexpr (kind == TypeKind::Class) {
         s.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
+        s.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             s.create = []() -> Object* { return new T(); };
     }
