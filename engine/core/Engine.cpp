@@ -142,6 +142,42 @@ void Engine::DeleteObject(GameObject& go) {
 void Engine::RegisterBehaviour(Behaviour* b) {
     b->updateSlot_ = int(behaviours_.size());
     behaviours_.push_back(b);
+    updatingStale_ = true;
+}
+
+void Engine::RebuildUpdating() {
+    updating_.clear();
+    for (Behaviour* b : behaviours_)
+        if (b && b->enableDelivered_) updating_.push_back(b);
+    updatingStale_ = false;
+}
+
+void Engine::RunBehaviours(void (*call)(Behaviour&)) {
+    // Behaviours are called in the order they were added. Most objects of a scene sit disabled
+    // (closed panels, pooled objects), so the enabled ones are kept in a list of their own, made
+    // again whenever a component is enabled, disabled, added or removed. When that happens during
+    // this very pass, the list may hold dangling entries: the pass goes on over the full list from
+    // the slot after the last one called, which visits exactly what a plain scan would.
+    if (updatingStale_) RebuildUpdating();
+    const size_t n = behaviours_.size();
+    size_t next = 0;
+    for (size_t k = 0; k < updating_.size(); ++k) {
+        Behaviour* b = updating_[k];
+        next = size_t(b->updateSlot_) + 1;
+        if (b->started_ && b->enableDelivered_) {
+            ProfileScope scope(typeid(*b));
+            call(*b);
+        }
+        if (updatingStale_) break;
+    }
+    if (!updatingStale_) return;
+    for (size_t i = next; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) {
+            ProfileScope scope(typeid(*b));
+            call(*b);
+        }
+    }
 }
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
@@ -150,6 +186,7 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
         behaviours_[size_t(b->updateSlot_)] = nullptr;
         behavioursHaveHoles_ = true;
     }
+    updatingStale_ = true;
     b->updateSlot_ = -1;
     std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
     std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -198,13 +235,7 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enableDelivered_) {
-                ProfileScope scope(typeid(*b));
-                Lifecycle::CallFixedUpdate(*b);
-            }
-        }
+        RunBehaviours(&Lifecycle::CallFixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i)
             GuardSystem("FixedStep", *systems_[i],
                         [&] { systems_[i]->FixedStep(t.fixedDeltaTime); });
@@ -251,6 +282,7 @@ void Engine::CompactBehaviours() {
     }
     behaviours_.resize(out);
     behavioursHaveHoles_ = false;
+    updatingStale_ = true;
 }
 
 void Engine::Tick() {
@@ -259,23 +291,11 @@ void Engine::Tick() {
     for (size_t i = 0; i < systems_.size(); ++i)
         GuardSystem("BeforeUpdate", *systems_[i], [&] { systems_[i]->BeforeUpdate(); });
     RunStarts();
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) {
-            ProfileScope scope(typeid(*b));
-            Lifecycle::CallUpdate(*b);
-        }
-    }
+    RunBehaviours(&Lifecycle::CallUpdate);
     routines_.ResumeFrame();
     for (size_t i = 0; i < systems_.size(); ++i)
         GuardSystem("AfterUpdate", *systems_[i], [&] { systems_[i]->AfterUpdate(); });
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) {
-            ProfileScope scope(typeid(*b));
-            Lifecycle::CallLateUpdate(*b);
-        }
-    }
+    RunBehaviours(&Lifecycle::CallLateUpdate);
     for (size_t i = 0; i < systems_.size(); ++i)
         GuardSystem("Render", *systems_[i], [&] { systems_[i]->Render(); });
     routines_.ResumeEndOfFrame();

@@ -111,6 +111,9 @@ public:
     void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b);
+    /// A component's enabled state was delivered or withdrawn: the list of behaviours to update
+    /// is made again before the next pass.
+    void MarkUpdatingStale() { updatingStale_ = true; }
     template <class F>
     void ForEachLiveBehaviour(F&& f) {
         for (size_t i = 0; i < behaviours_.size(); ++i)
@@ -125,12 +128,16 @@ private:
     void RunStarts();
     void RunDestroyQueue();
     void CompactBehaviours();
+    void RebuildUpdating();
+    void RunBehaviours(void (*call)(Behaviour&));
     void RunStartupHooks();
 
     Options options_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
     bool behavioursHaveHoles_ = false;
+    std::vector<Behaviour*> updating_;  // the enabled ones of behaviours_, in the same order
+    bool updatingStale_ = true;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<std::shared_ptr<ObjectHandle>> destroyQueue_;

@@ -17,6 +17,7 @@ void Lifecycle::LogFailure(const Component& c, std::string_view callback, const 
 void Lifecycle::Enable(Component& c) {
     if (c.enableDelivered_ || c.destroyed_) return;
     c.enableDelivered_ = true;
+    if (Engine* e = Engine::TryCurrent()) e->MarkUpdatingStale();
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (b && !b->started_ && !b->startQueued_ && c.enableDelivered_) {
@@ -28,6 +29,7 @@ void Lifecycle::Enable(Component& c) {
 void Lifecycle::Disable(Component& c) {
     if (!c.enableDelivered_) return;
     c.enableDelivered_ = false;
+    if (Engine* e = Engine::TryCurrent()) e->MarkUpdatingStale();
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 

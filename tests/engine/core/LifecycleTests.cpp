@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "tests/engine/core/CoreFixtures.h"
 
 using namespace core_test;
@@ -66,6 +69,51 @@ TEST_F(Lifecycle, UpdatesRunOnlyWhileEnabledAndActive) {
     EXPECT_EQ(p->updates, 2);
     EXPECT_EQ(Journal(),
               (Calls{"G.Awake", "G.OnEnable", "G.Start", "G.Update", "G.OnDisable", "G.OnEnable"}));
+}
+
+namespace {
+// Changes other behaviours from its own Update, in the middle of the frame's pass.
+class Switcher : public engine::Behaviour {
+    ENGINE_TYPE(Switcher, engine::Behaviour)
+public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, ChangesDuringAPassReachOnlyTheBehavioursStillAhead) {
+    auto& e = Start();
+    auto make = [](const char* name) { return GameObject::Create(name)->AddComponent<Probe>(); };
+    Probe* before = make("Before");
+    auto* switcher = GameObject::Create("S")->AddComponent<Switcher>();
+    Probe* off = make("Off");
+    Probe* on = make("On");
+    Probe* gone = make("Gone");
+    e.Tick();  // everything started
+    before->SetEnabled(false);
+    on->SetEnabled(false);
+    e.Tick();
+    Journal().clear();
+    switcher->onUpdate = [&] {
+        before->SetEnabled(true);  // already passed: its next update is next frame
+        off->SetEnabled(false);
+        on->SetEnabled(true);
+        engine::DestroyImmediate(gone);
+        GameObject::Create("Late")->AddComponent<Probe>();  // starts next frame
+    };
+    const int beforeUpdates = before->updates, onUpdates = on->updates, offUpdates = off->updates;
+    e.Tick();
+    EXPECT_EQ(before->updates, beforeUpdates);
+    EXPECT_EQ(on->updates, onUpdates + 1);
+    EXPECT_EQ(off->updates, offUpdates);
+    e.Tick();
+    EXPECT_EQ(before->updates, beforeUpdates + 1);
+    EXPECT_EQ(on->updates, onUpdates + 2);
+    EXPECT_EQ(Journal(), (Calls{"Before.OnEnable", "Off.OnDisable", "On.OnEnable", "Gone.OnDisable",
+                                "Gone.OnDestroy", "Late.Awake", "Late.OnEnable", "Late.Start",
+                                "Late.Update"}));
 }
 
 TEST_F(Lifecycle, FirstActivationWakesComponentsOfObjectsCreatedInactive) {
