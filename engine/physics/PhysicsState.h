@@ -83,6 +83,11 @@ struct ColliderState : PhysicsObjectInfo {
     // Query side (boxes, spheres, capsules).
     bool hasQuery = false;
     QueryShape query;
+    // A collider without a body that code keeps moving (a walker's trigger) is asked from the
+    // list of moving shapes instead of rebuilding the static tree on every move; once it has
+    // stood still for a while it goes back into the tree.
+    bool roaming = false;
+    int stillSyncs = 0;
 };
 
 struct BodyState : PhysicsObjectInfo {

@@ -29,6 +29,9 @@ constexpr float kFarDistance = 1e4f;
 // Bullet's collision margin, kept below a fraction of thin shapes.
 constexpr float kMargin = 0.04f;
 constexpr float kMinExtent = 1e-4f;
+// Syncs (one or two a frame) a moved static collider stays out of the static tree after its last
+// move: about a second, so that walkers pausing at a station do not bounce in and out of it.
+constexpr int kSettleSyncs = 120;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -508,7 +511,11 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
             bt_->world.updateSingleAabb(s.object.get());
             s.placedCenter = g.center;
             s.placedRotation = g.rotation;
-            if (!s.body) staticTreeDirty_ = true;
+            if (!s.body) {
+                if (!s.roaming) staticTreeDirty_ = true;  // out of the tree, once
+                s.roaming = true;
+                s.stillSyncs = 0;
+            }
         }
     } else if (s.role == ColliderState::Role::Child) {
         if (!SameBits(g.center, s.placedCenter) || !SameBits(g.rotation, s.placedRotation)) {
@@ -530,6 +537,10 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
     s.hasQuery = primitive;
     if (primitive) s.query = QueryShape::From(&c, g);
     if (wasStaticQuery != (s.hasQuery && !s.body)) staticTreeDirty_ = true;
+    if (s.roaming && (!s.hasQuery || s.body || ++s.stillSyncs >= kSettleSyncs)) {
+        s.roaming = false;
+        staticTreeDirty_ = true;
+    }
 }
 
 void PhysicsWorld::RebuildBody(BodyState& b) {
@@ -776,13 +787,14 @@ void PhysicsWorld::RebuildQueryStructures() {
     movingShapes_.clear();
     for (const auto& s : colliders_) {
         if (s->isMesh && s->role != ColliderState::Role::None) ++meshColliderCount_;
-        if (s->hasQuery && s->body) movingShapes_.push_back(s->query);
+        if (s->hasQuery && (s->body || s->roaming)) movingShapes_.push_back(s->query);
     }
     if (!staticTreeDirty_) return;
     staticScratch_.clear();
     for (const auto& s : colliders_)
-        if (s->hasQuery && !s->body) staticScratch_.push_back(s->query);
+        if (s->hasQuery && !s->body && !s->roaming) staticScratch_.push_back(s->query);
     staticTree_.Build(staticScratch_);
+    ++staticTreeBuilds_;
     staticTreeDirty_ = false;
 }
 

@@ -78,6 +78,8 @@ public:
     /// Counters for tests and tools.
     int colliderCount() const { return int(colliders_.size()); }
     int bodyCount() const { return int(bodies_.size()); }
+    /// How often the tree of static query shapes was built: once per change of the static scene.
+    int staticTreeBuilds() const { return staticTreeBuilds_; }
 
     // -- Membership (called by the components) --
     void AddCollider(Collider& c);
@@ -128,6 +130,7 @@ private:
     StaticColliderTree staticTree_;
     std::vector<QueryShape> movingShapes_;
     bool staticTreeDirty_ = true;
+    int staticTreeBuilds_ = 0;
     int meshColliderCount_ = 0;
 
     bool syncDirty_ = true;

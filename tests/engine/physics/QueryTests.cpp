@@ -226,6 +226,32 @@ TEST_F(PhysicsTest, QueriesFollowCollidersThatCodeMovesReparentsOrRelayers) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 10));
 }
 
+TEST_F(PhysicsTest, AStaticColliderThatKeepsMovingIsFoundWithoutRebuildingTheStaticScene) {
+    Box("Wall", {0, 0, 20}, {10, 10, 1});
+    auto* walker = Box("Walker", {0, 0, 5});
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // the tree is built
+    auto& world = *engine_->GetSystem<engine::PhysicsWorld>();
+    const int builds = world.staticTreeBuilds();
+    for (int frame = 0; frame < 100; ++frame) {
+        walker->transform()->SetPosition({0, 0, 5 + frame * 0.05f});
+        Step();
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        ASSERT_EQ(hit.collider.get(), walker) << frame;
+        ASSERT_NEAR(hit.distance, 4.5f + frame * 0.05f, kTol) << frame;
+    }
+    EXPECT_LE(world.staticTreeBuilds(), builds + 1);  // left the tree once
+    // Standing still, it goes back into the tree and is found there.
+    Step(200);
+    EXPECT_EQ(world.staticTreeBuilds(), builds + 2);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get(), walker);
+    walker->gameObject()->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get()->gameObject()->name(), "Wall");
+}
+
 std::unique_ptr<engine::Mesh> CubeMesh() {
     // A unit cube, front faces wound clockwise seen from outside.
     auto mesh = std::make_unique<engine::Mesh>();
