@@ -16,10 +16,13 @@
 // inside a routine ends that routine and is logged; it reaches the awaiting routine when nested.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/RoutineFramePool.h"
 
 namespace engine {
 
@@ -58,6 +61,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from the pool: starting and ending routines allocates nothing once warm.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Free(frame, size);
+        }
     };
 
     Routine() = default;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
+#include "engine/platform/MemoryCounters.h"
 #include "tests/engine/core/CoreFixtures.h"
 
 using namespace core_test;
@@ -37,6 +39,11 @@ public:
     engine::Routine EndOfFrame() {
         co_await engine::WaitForEndOfFrame();
         steps.push_back("end of frame " + std::to_string(engine::Time::frameCount()));
+    }
+    int waits = 0;
+    engine::Routine Pause(float seconds) {
+        co_await engine::WaitForSeconds(seconds);
+        ++waits;
     }
     engine::Routine Failing() {
         co_await engine::NextFrame();
@@ -122,4 +129,21 @@ TEST_F(Routines, CannotStartOnAnInactiveObjectAndLogFailures) {
               std::string::npos);
     EXPECT_NE(errors[1].find("is inactive"), std::string::npos);
     EXPECT_TRUE(runner->steps.empty());
+}
+
+TEST_F(Routines, StartingAndEndingRoutinesAllocatesNothingOnceWarm) {
+    if (!engine::RoutineFramePool::pooling()) GTEST_SKIP() << "frames are not pooled under ASan";
+    auto cycle = [&] {
+        runner->StartCoroutine(runner->Pause(0.01f));
+        runner->StartCoroutine(runner->Outer());
+        engine().RunFrames(3);
+    };
+    cycle();  // lists and pools grown
+    runner->steps.reserve(64);
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    for (int i = 0; i < 10; ++i) cycle();
+    const std::uint64_t made = engine::MemoryCounters::allocationCount() - before;
+    EXPECT_EQ(runner->waits, 11);
+    // Outer and Inner write their steps as strings short enough to stay in place.
+    EXPECT_EQ(made, 0u);
 }

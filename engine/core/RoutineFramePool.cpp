@@ -1,0 +1,84 @@
+#include "engine/core/RoutineFramePool.h"
+
+#include <new>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+#else
+constexpr bool kPooling = true;
+#endif
+
+constexpr std::size_t kClasses = RoutineFramePool::kLargest / RoutineFramePool::kStep;
+
+// A free frame holds the link to the next one of its size in its first bytes.
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct Lists {
+    FreeFrame* heads[kClasses] = {};
+    std::size_t count = 0;
+    ~Lists() {
+        for (FreeFrame*& head : heads)
+            while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+
+Lists& ThreadLists() {
+    thread_local Lists lists;
+    return lists;
+}
+
+// Sizes 1..kStep share class 0, and so on; the block made for a class has the class's full size.
+std::size_t ClassOf(std::size_t size) {
+    return (size - 1) / RoutineFramePool::kStep;
+}
+
+}  // namespace
+
+void* RoutineFramePool::Allocate(std::size_t size) {
+    if (!kPooling || size == 0 || size > kLargest) return ::operator new(size);
+    const std::size_t c = ClassOf(size);
+    Lists& lists = ThreadLists();
+    if (FreeFrame* frame = lists.heads[c]) {
+        lists.heads[c] = frame->next;
+        --lists.count;
+        return frame;
+    }
+    return ::operator new((c + 1) * kStep);
+}
+
+void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (!kPooling || size == 0 || size > kLargest) {
+        ::operator delete(frame);
+        return;
+    }
+    Lists& lists = ThreadLists();
+    auto* f = static_cast<FreeFrame*>(frame);
+    const std::size_t c = ClassOf(size);
+    f->next = lists.heads[c];
+    lists.heads[c] = f;
+    ++lists.count;
+}
+
+bool RoutineFramePool::pooling() {
+    return kPooling;
+}
+
+std::size_t RoutineFramePool::pooledFrames() {
+    return ThreadLists().count;
+}
+
+}  // namespace engine
