@@ -1,5 +1,5 @@
-// The first level as the game runs it, with 3, 12 and 48 crew members (the level's own three, and
-// copies of them spread over its floor, made here rather than in content): the cost of a whole
+// A level as the game runs it, with 3, 12 and 48 crew members (the first of the level's own, or all
+// of them and copies spread over its floor, made here rather than in content): the cost of a whole
 // headless frame (game code, physics, animation, the renderer's preparation on the null back end),
 // its draw calls and heap allocations, and what one more crew member adds. Then frames of the same
 // level drawn offscreen through EGL at 540x960, next to a frame that draws nothing but one
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,42 +61,87 @@ engine::Engine::Options LevelOptions(std::filesystem::path content = CREWFALL_CO
     return o;
 }
 
-// A content folder that is the repository's, except that scene 0 has `crew` crew members: its own
-// three, and copies of them (in turn) on a grid over the open floor, each facing its own way.
-// Everything but the scene file is linked, not copied.
+// The scene measured: a level of the game with workers at their stations and crew members turning
+// on the spot, played by the game's own level loop (scene 0 builds its level from a prefab when
+// play starts, which leaves nothing here to copy crew members into).
+constexpr const char* kLevelScene = "scenes/VictimsTest.scene.json";
+
+nlohmann::json* FindByName(nlohmann::json& objects, const std::string& name) {
+    for (auto& o : objects) {
+        if (o.value("name", "") == name) return &o;
+        if (o.contains("children"))
+            if (nlohmann::json* found = FindByName(o["children"], name)) return found;
+    }
+    return nullptr;
+}
+
+// Ids are unique in a file: a copy's own ids, and its references to them, get a suffix.
+void CollectIds(const nlohmann::json& j, std::set<std::string>& ids) {
+    if (j.is_object()) {
+        if (j.contains("id") && j["id"].is_string()) ids.insert(j["id"].get<std::string>());
+        for (const auto& [key, value] : j.items()) CollectIds(value, ids);
+    } else if (j.is_array()) {
+        for (const auto& value : j) CollectIds(value, ids);
+    }
+}
+void RenameIds(nlohmann::json& j, const std::set<std::string>& ids, const std::string& suffix) {
+    if (j.is_object()) {
+        for (const char* key : {"id", "ref"})
+            if (j.contains(key) && j[key].is_string() && ids.count(j[key].get<std::string>()))
+                j[key] = j[key].get<std::string>() + suffix;
+        for (auto& [key, value] : j.items()) RenameIds(value, ids, suffix);
+    } else if (j.is_array()) {
+        for (auto& value : j) RenameIds(value, ids, suffix);
+    }
+}
+
+// A content folder that is the repository's, except that the level scene has `crew` crew members:
+// the first of its own (the others inactive), or all of them and copies (in turn) on a grid over
+// its open floor, each facing its own way. The impostor stands on a layer no sight looks for, so
+// that no sighting ends the level while it is measured.
 std::filesystem::path ContentWithCrew(int crew) {
     namespace fs = std::filesystem;
     const fs::path source = CREWFALL_CONTENT_DIR;
     const fs::path root =
         fs::temp_directory_path() / ("crewfall-level-bench-" + std::to_string(crew));
     fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-    for (const auto& e : fs::directory_iterator(source))
-        if (e.path().filename() != "scenes")
-            fs::create_directory_symlink(e.path(), root / e.path().filename());
-    for (const auto& e : fs::directory_iterator(source / "scenes"))
-        fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+    // A copy: the engine follows no link out of its content folder.
+    fs::copy(source, root, fs::copy_options::recursive);
 
-    const std::string scenePath =
-        nlohmann::json::parse(std::ifstream(source / "scenes.json"))["scenes"][0];
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(source / scenePath));
-    nlohmann::json* group = nullptr;
-    for (auto& o : scene["objects"])
-        if (o.value("name", "") == "Crew") group = &o;
-    if (!group) throw std::runtime_error(scenePath + " has no Crew object");
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(source / kLevelScene));
+    nlohmann::json* group = FindByName(scene["objects"], "Victims");
+    if (!group) throw std::runtime_error(std::string(kLevelScene) + " has no Victims object");
     nlohmann::json& members = (*group)["children"];
     const int existing = int(members.size());
+    if (existing == 0) throw std::runtime_error(std::string(kLevelScene) + " has no victims");
+    // Fewer than the level's own: the rest stay in the file (other objects refer to them),
+    // inactive.
+    for (int i = crew; i < existing; ++i) members[size_t(i)]["active"] = false;
     for (int i = existing; i < crew; ++i) {
         nlohmann::json copy = members[size_t(i % existing)];
         const int k = i - existing;
         copy["name"] = "Crew " + std::to_string(i + 1);
-        copy["position"] = {-6.0f + float(k % 7) * 2.0f, 0, -9.0f + float(k / 7) * 2.6f};
+        std::set<std::string> ids;
+        CollectIds(copy, ids);
+        RenameIds(copy, ids, " copy " + std::to_string(i + 1));
+        copy["position"] = {-5.0f + float(k % 6) * 2.0f, 0, -9.0f + float(k / 6) * 2.3f};
         copy["rotation"] = {0, float(k * 47 % 360), 0};
         members.push_back(std::move(copy));
     }
-    fs::remove(root / scenePath);
-    std::ofstream(root / scenePath) << scene.dump(1);
+    for (const char* player : {"Player", "Player (Zabbo)"})
+        if (nlohmann::json* p = FindByName(scene["objects"], player)) (*p)["layer"] = 2;
+    fs::remove(root / kLevelScene);
+    std::ofstream(root / kLevelScene) << scene.dump(1);
     return root;
+}
+
+// The level scene's build index.
+int LevelSceneIndex() {
+    const auto scenes = nlohmann::json::parse(
+        std::ifstream(std::filesystem::path(CREWFALL_CONTENT_DIR) / "scenes.json"))["scenes"];
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == kLevelScene) return int(i);
+    throw std::runtime_error(std::string(kLevelScene) + " is not in scenes.json");
 }
 
 // The made content folder, removed once the engine that reads it is gone (members go in reverse).
@@ -121,7 +167,7 @@ struct Level {
         options.width = kWidth;
         options.height = kHeight;
         render = &crewfall::InstallRenderer(engine, options);
-        engine.Start(0);
+        engine.Start(LevelSceneIndex());
         engine.RunFrames(kWarmUpFrames);
     }
 };
