@@ -22,9 +22,10 @@ Texture2D::Texture2D(int width, int height, Color fill) {
         throw std::invalid_argument("Texture2D: size must be at least 1x1");
     width_ = width;
     height_ = height;
+    // One conversion, then copies: a 2048 x 2048 font page is made in a few milliseconds.
+    const std::uint8_t texel[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     pixels_.resize(size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) SetPixel(x, y, fill);
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], texel, 4);
 }
 
 std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/Log.h"
 
@@ -21,17 +22,18 @@ FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize)
     ascent_ = float(ascent) * scale_;
     descent_ = float(descent) * scale_;
     lineHeight_ = float(ascent - descent + gap) * scale_;
-    // Big sizes start with a bigger page, so the ASCII set fits without growing.
+    // Rows about a dozen glyphs wide; the page starts a row high and grows as characters come.
+    // An atlas is made the first time a text of its size shows (a panel's big title, say): making
+    // a full page and every printable character then would stall that frame for tens of ms.
     while (width_ < 2048 && width_ < pixelSize_ * 12) width_ *= 2;
-    height_ = width_;
-    pixels_.assign(size_t(width_) * height_ * 4, 0);
-    for (size_t i = 0; i < pixels_.size(); i += 4)
-        pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    height_ = 64;
+    while (height_ < width_ && height_ < pixelSize_ + 2 * kPadding) height_ *= 2;
+    const std::uint8_t blank[4] = {255, 255, 255, 0};
+    pixels_.resize(size_t(width_) * height_ * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], blank, 4);
     texture_ = std::make_unique<Texture2D>(width_, height_, Color(1, 1, 1, 0));
     texture_->SetName("Font Atlas");
     texture_->wrapMode = TextureWrapMode::Clamp;
-    for (std::uint32_t c = 32; c < 127; ++c) GetGlyph(c);
-    Flush();
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -75,11 +77,10 @@ void FontAtlas::Grow() {
     // Rows run bottom to top, so the new rows go on top and old glyphs keep their pixels.
     const int oldHeight = height_;
     height_ *= 2;
+    const std::uint8_t blank[4] = {255, 255, 255, 0};
     pixels_.resize(size_t(width_) * height_ * 4);
-    for (size_t i = size_t(width_) * oldHeight * 4; i < pixels_.size(); i += 4) {
-        pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-        pixels_[i + 3] = 0;
-    }
+    for (size_t i = size_t(width_) * oldHeight * 4; i < pixels_.size(); i += 4)
+        std::memcpy(&pixels_[i], blank, 4);
     auto fix = [&](Glyph& g) {
         if (!g.hasBitmap) return;
         g.v0 = float(g.atlasY) / float(height_);

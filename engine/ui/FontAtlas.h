@@ -3,8 +3,8 @@
 // (white, coverage in alpha) that every text of that size shares — so texts of a size batch into
 // one draw.
 //
-// Printable ASCII is rasterised when the atlas is made, other characters the first time a text
-// asks for them. When the texture is full it doubles in height (up to kMaxHeight): glyphs keep
+// Each character is rasterised the first time a text asks for it; the page starts a row high.
+// When the texture is full it doubles in height (up to kMaxHeight): glyphs keep
 // their pixels, their texture coordinates change, and generation() tells the texts to rebuild.
 // A character the font lacks draws the font's "missing glyph" box, so it shows rather than
 // vanishing.

@@ -168,10 +168,12 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     FontAtlas* atlas = Atlas(ppu);
     builtAtlas_ = atlas;
     if (!rt || !atlas) return;
-    atlasGeneration_ = atlas->generation();
     const Rect r = rt->rect();
     const float widthPx = r.width * ppu, heightPx = r.height * ppu;
     BreakLines(*atlas, widthPx);
+    // Breaking the lines rasterised every character (which may have grown the atlas); the
+    // texture coordinates taken below are those of this generation.
+    atlasGeneration_ = atlas->generation();
     const float asc = atlas->ascent(), desc = atlas->descent();
     const float lh = atlas->lineHeight() * lineSpacing_;
     size_t shown = lines_.size();

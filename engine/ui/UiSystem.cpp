@@ -266,6 +266,16 @@ void UiSystem::AppendClipped(CanvasData& data, const Graphic& g, const Entry& e,
 }
 
 void UiSystem::Rebuild(CanvasData& data) {
+    // Texts rasterise new characters as they are built; when that grows a shared atlas, the texts
+    // built before it hold stale texture coordinates, so they are built again before any draw.
+    const std::uint64_t growths = FontAtlas::growths();
+    for (const Entry& e : data.entries) e.graphic->geometry();
+    if (FontAtlas::growths() != growths) {
+        for (const Entry& e : data.entries) {
+            e.graphic->Refresh();
+            e.graphic->geometry();
+        }
+    }
     placed_.clear();
     keys_.clear();
     keyInfo_.clear();
