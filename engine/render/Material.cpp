@@ -75,6 +75,7 @@ bool Material::isTransparent() const {
         case RenderQueue::Opaque:
             return false;
         case RenderQueue::Transparent:
+        case RenderQueue::Decal:
             return true;
         case RenderQueue::Auto:
             break;
@@ -197,7 +198,8 @@ std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file,
             m->renderQueue = ReadEnum<RenderQueue>(v, ctx,
                                                    {{"Auto", RenderQueue::Auto},
                                                     {"Opaque", RenderQueue::Opaque},
-                                                    {"Transparent", RenderQueue::Transparent}});
+                                                    {"Transparent", RenderQueue::Transparent},
+                                                    {"Decal", RenderQueue::Decal}});
         } else if (key == "cull") {
             m->cull = ReadEnum<CullMode>(
                 v, ctx,

@@ -33,8 +33,12 @@ namespace engine {
 class Shader;
 
 /// Which pass draws the material. Auto: opaque, or transparent while the main colour's alpha is
-/// below 1 (walls faded by alpha then need no other change).
-enum class RenderQueue { Auto = 0, Opaque = 1, Transparent = 2 };
+/// below 1 (walls faded by alpha then need no other change). Decal: blended like a transparent
+/// material, but drawn right after the opaque pass and before anything transparent, with every
+/// decal of one material drawn together whatever its distance: flat marks on the floor (sight
+/// cones), whose order among themselves does not show, so any number of them costs one draw per
+/// material.
+enum class RenderQueue { Auto = 0, Opaque = 1, Transparent = 2, Decal = 3 };
 enum class CullMode { Off = 0, Front = 1, Back = 2 };
 
 class Material : public Asset, public std::enable_shared_from_this<Material> {
@@ -74,6 +78,7 @@ public:
     CullMode cull = CullMode::Back;
     /// True when drawn in the transparent pass (see RenderQueue).
     bool isTransparent() const;
+    bool isDecal() const { return renderQueue == RenderQueue::Decal; }
 
     // -- Properties (a Set replaces any property of that name, whatever its kind) --
     bool HasProperty(std::string_view name) const { return HasProperty(PropertyToID(name)); }

@@ -120,8 +120,9 @@ void MergedMaterials::Rebuild(const Mesh& source, std::span<const Material* cons
     material_->SetName(slots[0]->name() + " (merged)");
     material_->SetColor(kColorId, Color::white());
     // The slots' colours decided the pass (Auto); with white the copy would always be opaque.
-    material_->renderQueue =
-        slots[0]->isTransparent() ? RenderQueue::Transparent : RenderQueue::Opaque;
+    material_->renderQueue = slots[0]->isDecal()         ? RenderQueue::Decal
+                             : slots[0]->isTransparent() ? RenderQueue::Transparent
+                                                         : RenderQueue::Opaque;
 }
 
 }  // namespace engine

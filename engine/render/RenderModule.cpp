@@ -53,7 +53,8 @@ void RegisterRenderModule() {
                                                          {"Soft", LightShadows::Soft}});
         m.AddEnum<RenderQueue>("engine::RenderQueue", {{"Auto", RenderQueue::Auto},
                                                        {"Opaque", RenderQueue::Opaque},
-                                                       {"Transparent", RenderQueue::Transparent}});
+                                                       {"Transparent", RenderQueue::Transparent},
+                                                       {"Decal", RenderQueue::Decal}});
         m.AddEnum<CullMode>(
             "engine::CullMode",
             {{"Off", CullMode::Off}, {"Front", CullMode::Front}, {"Back", CullMode::Back}});

@@ -402,6 +402,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = ct->forward();
     opaque_.clear();
+    decals_.clear();
     transparent_.clear();
     batchRenderers_.clear();
     for (size_t i = 0; i < prepared_.size(); ++i) {
@@ -415,7 +416,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
         for (int s = 0; s < p.mesh->subMeshCount(); ++s) {
             const Material* m = p.merged ? p.merged : p.renderer->MaterialFor(s);
             if (!m) continue;
-            auto& list = m->isTransparent() ? transparent_ : opaque_;
+            auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
             list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
                             p.batchable, 0, 0, int(list.size())});
         }
@@ -444,6 +445,16 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     for (const Item& item : opaque_) Issue(item, false, Color::white());
 
     DrawBlobs(camera, frustum);
+
+    // Decals: by material (in the order materials were made, so that runs draw alike), each
+    // material's decals as one batch.
+    std::sort(decals_.begin(), decals_.end(), [](const Item& a, const Item& b) {
+        if (a.material != b.material)
+            return a.material->GetInstanceID() < b.material->GetInstanceID();
+        return a.order < b.order;
+    });
+    MergeRuns(decals_, camera, true);
+    for (const Item& item : decals_) Issue(item, true, Color::white());
 
     // Transparent: far to near, so what is behind shows through what is in front; neighbours in
     // that order that share a material are drawn together.

@@ -134,7 +134,7 @@ private:
     std::vector<Matrix4x4> skinScratch_;
     std::vector<const Material*> slots_;
     std::vector<Blob> blobs_;
-    std::vector<Item> opaque_, transparent_;
+    std::vector<Item> opaque_, decals_, transparent_;
     std::vector<Camera*> cameras_;
     std::vector<std::pair<const Mesh*, Bounds>> particles_;
     std::vector<const Material*> particleMaterials_;

@@ -222,8 +222,9 @@ def kill_panel():
 
 
 def materials():
+    # The cones lie flat on the floor: as decals, all cones of one look are drawn at once.
     out = {f"materials/{name}.material.json": {
-        "shader": "Unlit", "renderQueue": "Transparent", "cull": "Off", "colors": {"_Color": colour}}
+        "shader": "Unlit", "renderQueue": "Decal", "cull": "Off", "colors": {"_Color": colour}}
         for name, colour in CONE_LOOKS.items()}
     out["materials/StationCasing.material.json"] = {
         "shader": "Standard", "colors": {"_Color": [0.33, 0.36, 0.41, 1]}, "floats": {"_Glossiness": 0.5}}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/ObjectLifetime.h"
 #include "engine/render/Light.h"
 #include "engine/render/MergedMaterials.h"
@@ -62,6 +64,35 @@ TEST_F(Batching, MeshesSharingAMaterialAreOneDrawOfWhatIsSeen) {
     EXPECT_EQ(DrawOf(red)->memberCount, 0);  // a single renderer is drawn as itself
     EXPECT_EQ(system_->stats().batches, 1);
     EXPECT_EQ(system_->stats().batchedRenderers, 2);
+}
+
+TEST_F(Batching, DecalsOfAMaterialAreOneDrawBetweenTheOpaqueAndTheTransparentPasses) {
+    auto* floor = engine_.Keep(Colored("Standard", Color(0.5f, 0.5f, 0.5f, 1)));
+    auto* blue = engine_.Keep(Colored("Unlit", Color(0, 0, 1, 0.4f)));
+    auto* amber = engine_.Keep(Colored("Unlit", Color(1, 0.6f, 0, 0.5f)));
+    auto* glass = engine_.Keep(Colored("Unlit", Color(1, 1, 1, 0.5f)));
+    blue->renderQueue = engine::RenderQueue::Decal;
+    amber->renderQueue = engine::RenderQueue::Decal;
+    glass->renderQueue = engine::RenderQueue::Transparent;
+    engine_.Object("Floor", Cube(), floor, Vector3(0, -1, 8));
+    // Depth order interleaves the two decal looks and the glass; still one draw per look.
+    const float depths[] = {3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < 6; ++i)
+        engine_.Object(("Cone " + std::to_string(i)).c_str(), Quad(1, 1), i % 2 ? amber : blue,
+                       Vector3(float(i % 3) - 1, 0, depths[i]));
+    engine_.Object("Glass", Quad(1, 1), glass, Vector3(0, 0.5f, 5.5f));
+    engine_->Tick();
+
+    const auto& draws = device_->draws();
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].material, floor);
+    EXPECT_EQ(draws[3].material, glass);
+    for (const engine::Material* decal : {blue, amber}) {
+        const auto* d = DrawOf(decal);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->transparent);
+        EXPECT_EQ(d->memberCount, 3);
+    }
 }
 
 TEST_F(Batching, ABatchIsRebuiltOnlyWhenAMemberChanges) {
