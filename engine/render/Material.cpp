@@ -43,6 +43,16 @@ std::shared_ptr<Material> Material::CopyOf(const Material& source) {
     return m;
 }
 
+void Material::CopyPropertiesFrom(const Material& source) {
+    if (&source == this) return;
+    if (shaderName_ != source.shaderName_) shaderName_ = source.shaderName_;
+    shader_ = source.shader_;
+    renderQueue = source.renderQueue;
+    cull = source.cull;
+    properties_ = source.properties_;
+    ++version_;
+}
+
 int Material::PropertyToID(std::string_view name) {
     PropertyNames& n = Names();
     auto it = n.ids.find(std::string(name));

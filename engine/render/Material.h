@@ -59,6 +59,9 @@ public:
     explicit Material(std::string shaderName);
     /// A copy of `source` (shader, queue, culling and every property).
     static std::shared_ptr<Material> CopyOf(const Material& source);
+    /// Makes this material draw as `source` does (shader, queue, culling and every property),
+    /// keeping its name and its buffers: redoing a derived material allocates nothing.
+    void CopyPropertiesFrom(const Material& source);
 
     /// Reads a *.material.json file; throws ContentError naming `assetPath` and the JSON path.
     static std::unique_ptr<Material> LoadFile(const std::filesystem::path& file,

@@ -9,6 +9,13 @@ namespace engine {
 namespace {
 
 const int kColorId = Material::PropertyToID("_Color");
+constexpr std::string_view kMergedSuffix = " (merged)";
+
+// Whether `name` already is `base` + the suffix, so a rebuild need not build the string again.
+bool IsMergedName(std::string_view name, std::string_view base) {
+    return name.size() == base.size() + kMergedSuffix.size() && name.starts_with(base) &&
+           name.ends_with(kMergedSuffix);
+}
 
 bool SameValue(const Material::Property* a, const Material::Property* b) {
     if (!a || !b) return a == b;
@@ -73,51 +80,54 @@ bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> 
 
 void MergedMaterials::Rebuild(const Mesh& source, std::span<const Material* const> slots) {
     const size_t n = source.vertices().size();
-    std::vector<Vector3> positions(source.vertices());
-    std::vector<Vector3> normals(source.normals());
-    std::vector<Vector2> uv(source.uv());
-    std::vector<BoneWeight> weights(source.boneWeights());
-    std::vector<Color> base(source.colors());
-    if (base.size() != n) base.assign(n, Color::white());
-    std::vector<Color> colors(base);
-    std::vector<int> owner(n, -1);
-    std::vector<std::uint32_t> remap, indices;
+    positions_.assign(source.vertices().begin(), source.vertices().end());
+    normals_.assign(source.normals().begin(), source.normals().end());
+    uv_.assign(source.uv().begin(), source.uv().end());
+    weights_.assign(source.boneWeights().begin(), source.boneWeights().end());
+    base_.assign(source.colors().begin(), source.colors().end());
+    if (base_.size() != n) base_.assign(n, Color::white());
+    colors_.assign(base_.begin(), base_.end());
+    owner_.assign(n, -1);
+    indices_.clear();
     for (int s = 0; s < source.subMeshCount(); ++s) {
         const Material* m = slots[std::min(size_t(s), slots.size() - 1)];
         const Color tint = m->color();
-        remap.assign(n, UINT32_MAX);
+        remap_.assign(n, UINT32_MAX);
         for (std::uint32_t i : source.GetTriangles(s)) {
-            if (owner[i] < 0) {
-                owner[i] = s;
-                colors[i] = base[i] * tint;
-            } else if (owner[i] != s) {
+            if (owner_[i] < 0) {
+                owner_[i] = s;
+                colors_[i] = base_[i] * tint;
+            } else if (owner_[i] != s) {
                 // Shared with a sub-mesh of another colour: this one gets its own copy.
-                if (remap[i] == UINT32_MAX) {
-                    remap[i] = std::uint32_t(positions.size());
-                    positions.push_back(source.vertices()[i]);
-                    if (!normals.empty()) normals.push_back(source.normals()[i]);
-                    if (!uv.empty()) uv.push_back(source.uv()[i]);
-                    if (!weights.empty()) weights.push_back(source.boneWeights()[i]);
-                    colors.push_back(base[i] * tint);
+                if (remap_[i] == UINT32_MAX) {
+                    remap_[i] = std::uint32_t(positions_.size());
+                    positions_.push_back(source.vertices()[i]);
+                    if (!normals_.empty()) normals_.push_back(source.normals()[i]);
+                    if (!uv_.empty()) uv_.push_back(source.uv()[i]);
+                    if (!weights_.empty()) weights_.push_back(source.boneWeights()[i]);
+                    colors_.push_back(base_[i] * tint);
                 }
-                i = remap[i];
+                i = remap_[i];
             }
-            indices.push_back(i);
+            indices_.push_back(i);
         }
     }
     mesh_.Clear();
-    mesh_.SetName(source.name() + " (merged)");
-    mesh_.SetVertices(positions);
-    mesh_.SetNormals(normals);
-    mesh_.SetUVs(uv);
-    mesh_.SetColors(colors);
-    mesh_.SetBoneWeights(weights);
+    if (!IsMergedName(mesh_.name(), source.name()))
+        mesh_.SetName(source.name() + std::string(kMergedSuffix));
+    mesh_.SetVertices(positions_);
+    mesh_.SetNormals(normals_);
+    mesh_.SetUVs(uv_);
+    mesh_.SetColors(colors_);
+    mesh_.SetBoneWeights(weights_);
     mesh_.SetBindposes(source.bindposes());
     mesh_.SetSubMeshCount(1);
-    mesh_.SetTriangles(indices, 0);
+    mesh_.SetTriangles(indices_, 0);
 
-    material_ = Material::CopyOf(*slots[0]);
-    material_->SetName(slots[0]->name() + " (merged)");
+    if (!material_) material_ = std::make_shared<Material>();
+    material_->CopyPropertiesFrom(*slots[0]);
+    if (!IsMergedName(material_->name(), slots[0]->name()))
+        material_->SetName(slots[0]->name() + std::string(kMergedSuffix));
     material_->SetColor(kColorId, Color::white());
     // The slots' colours decided the pass (Auto); with white the copy would always be opaque.
     material_->renderQueue = slots[0]->isDecal()         ? RenderQueue::Decal

@@ -54,6 +54,13 @@ private:
     bool mergeable_ = false;
     Mesh mesh_;
     std::shared_ptr<Material> material_;
+    // Kept between rebuilds, so that redoing the merge (a slot's colour changed) allocates nothing.
+    std::vector<Vector3> positions_, normals_;
+    std::vector<Vector2> uv_;
+    std::vector<BoneWeight> weights_;
+    std::vector<Color> base_, colors_;
+    std::vector<int> owner_;
+    std::vector<std::uint32_t> remap_, indices_;
 };
 
 }  // namespace engine

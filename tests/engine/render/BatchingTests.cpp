@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/ObjectLifetime.h"
+#include "engine/platform/MemoryCounters.h"
 #include "engine/render/Light.h"
 #include "engine/render/MergedMaterials.h"
 #include "engine/render/NullDevice.h"
@@ -233,6 +234,27 @@ TEST_F(Batching, MaterialsThatCannotMergeAreNamed) {
         const engine::Material* slots[2] = {c.a, c.b};
         EXPECT_EQ(engine::MergedMaterials::CanMerge(slots), c.merges) << c.what;
     }
+}
+
+TEST_F(Batching, RedoingAMergeForAColourChangeAllocatesNothingOnceWarm) {
+    // A crew member's colour flashes every frame while it is seen: each change redoes the merge.
+    auto body = Colored("Standard", Color(0, 0, 1, 1));
+    auto visor = Colored("Standard", Color(0.6f, 0.8f, 1, 1));
+    auto mesh = TwoPartMesh();
+    const engine::Material* slots[2] = {body.get(), visor.get()};
+    engine::MergedMaterials merged;
+    for (float red : {0.1f, 0.2f}) {
+        visor->SetColor("_Color", Color(red, 0, 0, 1));
+        ASSERT_TRUE(merged.Update(*mesh, slots));
+    }
+    const engine::Material* before = &merged.material();
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    visor->SetColor("_Color", Color(0.3f, 0, 0, 1));
+    ASSERT_TRUE(merged.Update(*mesh, slots));
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(&merged.material(), before) << "the merged material is redone in place";
+    EXPECT_TRUE(merged.mesh().colors()[5] == Color(0.3f, 0, 0, 1));
+    EXPECT_EQ(merged.material().name(), body->name() + " (merged)");
 }
 
 TEST_F(Batching, EveryBlobShadowIsInOneDrawOnItsOwnSurface) {
