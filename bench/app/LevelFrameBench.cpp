@@ -98,7 +98,7 @@ void RenameIds(nlohmann::json& j, const std::set<std::string>& ids, const std::s
 // A content folder that is the repository's, except that the level scene has `crew` crew members:
 // the first of its own (the others inactive), or all of them and copies (in turn) on a grid over
 // its open floor, each facing its own way. The impostor stands on a layer no sight looks for, so
-// that no sighting ends the level while it is measured.
+// that no sighting ends the level while it is measured, where no crew member comes.
 std::filesystem::path ContentWithCrew(int crew) {
     namespace fs = std::filesystem;
     const fs::path source = CREWFALL_CONTENT_DIR;
@@ -128,8 +128,13 @@ std::filesystem::path ContentWithCrew(int crew) {
         copy["rotation"] = {0, float(k * 47 % 360), 0};
         members.push_back(std::move(copy));
     }
-    for (const char* player : {"Player", "Player (Zabbo)"})
-        if (nlohmann::json* p = FindByName(scene["objects"], player)) (*p)["layer"] = 2;
+    // In a corner of the floor, out of every crew member's reach: a kill (and its cut pieces) is
+    // an event, not the steady frame measured here.
+    for (const char* player : {"Player", "Player (Zabbo)", "Player Spawn"})
+        if (nlohmann::json* p = FindByName(scene["objects"], player)) {
+            if (p->contains("layer")) (*p)["layer"] = 2;
+            (*p)["position"] = {5.6f, 0, -10.6f};
+        }
     fs::remove(root / kLevelScene);
     std::ofstream(root / kLevelScene) << scene.dump(1);
     return root;

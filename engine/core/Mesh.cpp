@@ -94,6 +94,16 @@ size_t Mesh::triangleCount() const {
     return n;
 }
 
+void Mesh::Reserve(size_t vertices, size_t indices, bool uvsAndColors) {
+    vertices_.reserve(vertices);
+    normals_.reserve(vertices);
+    if (uvsAndColors) {
+        uv_.reserve(vertices);
+        colors_.reserve(vertices);
+    }
+    subMeshes_[0].reserve(indices);
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();

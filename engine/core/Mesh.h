@@ -63,6 +63,10 @@ public:
 
     /// Removes everything, keeping the storage for reuse.
     void Clear();
+    /// Room for `vertices` positions and normals (and as many uvs and colours when
+    /// `uvsAndColors`) and `indices` indices of sub-mesh 0: a mesh remade every frame (a sight
+    /// cone, a particle system) then allocates nothing while it stays within that size.
+    void Reserve(size_t vertices, size_t indices, bool uvsAndColors = false);
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();

@@ -73,6 +73,7 @@ void ParticleSystem::Reserve() {
     uvs_.reserve(max * 4);
     colors_.reserve(max * 4);
     indices_.resize(max * 6);
+    mesh_.Reserve(max * 4, max * 6, true);
     for (size_t i = 0; i < max; ++i) {
         const std::uint32_t v = std::uint32_t(i * 4);
         // Two triangles per quad; drawn with culling off, so the winding does not matter.

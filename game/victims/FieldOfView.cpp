@@ -87,6 +87,7 @@ void FieldOfView::ReserveBuffers() {
     viewPoints_.reserve(points);
     vertices_.reserve(points + 1);
     triangles_.reserve(points * 3);
+    if (engine::Mesh* mesh = viewMesh.get()) mesh->Reserve(points + 1, points * 3);
 }
 
 void FieldOfView::StartSearching() {

@@ -1,6 +1,7 @@
 // The field of view: what the periodic search reports (player once, each body once, never through
 // walls or outside the cone), the cone's mesh and its looks, and the pause / resume of searching.
 
+#include "engine/platform/MemoryCounters.h"
 #include "tests/game/victims/VictimTestScene.h"
 
 namespace victim_test {
@@ -164,6 +165,22 @@ TEST_F(FieldOfViewTest, ConeStopsAtWallsAndItsEdgesAreRefined) {
             EXPECT_NEAR(nearest, 0.1f, 0.02f);
         }
     }
+}
+
+TEST_F(FieldOfViewTest, ACloudOfEdgesAfterAnOpenViewAllocatesNothing) {
+    // The cone is remade every frame; turning from open floor to a wall adds edge points, which
+    // must fit in what was set aside when the search started.
+    AddWall(Vector3(3.1f, 0, 3), Vector3(6, 2.5f, 0.2f));
+    Victim* v = Watcher();
+    FieldOfView& fov = *v->fieldOfView;
+    fov.transform()->SetEulerAngles(Vector3(0, 180, 0));
+    fov.DrawFieldOfView();
+    const size_t open = fov.viewMesh->vertices().size();
+    fov.transform()->SetEulerAngles(Vector3(0, 0, 0));
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    fov.DrawFieldOfView();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_GT(fov.viewMesh->vertices().size(), open);
 }
 
 TEST_F(FieldOfViewTest, FindEdgeBisectsTowardsTheSideItStartedOn) {
