@@ -33,6 +33,22 @@ constexpr float kMinExtent = 1e-4f;
 // move: about a second, so that walkers pausing at a station do not bounce in and out of it.
 constexpr int kSettleSyncs = 120;
 
+// How far a collider may drift within its body before the body's compound is rebuilt: well
+// above the float noise of reading a pose back through the hierarchy, well below a visible move.
+constexpr float kChildDriftDistance = 1e-4f;
+constexpr float kChildDriftAngle = 1e-4f;  // radians
+
+// Whether a child's placement in its body changed by more than that noise. The angle comes from
+// the vector part of the relative rotation (2 asin |v|), which stays exact for tiny angles where
+// an acos of the dot product turns float noise into 1e-3 rad.
+bool ChildMoved(const btTransform& was, const btTransform& now) {
+    if ((now.getOrigin() - was.getOrigin()).length2() > kChildDriftDistance * kChildDriftDistance)
+        return true;
+    const btQuaternion delta = was.getRotation().inverse() * now.getRotation();
+    const float sinHalf = btVector3(delta.x(), delta.y(), delta.z()).length();  // |sin(angle / 2)|
+    return 2.0f * sinHalf > kChildDriftAngle;
+}
+
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -90,17 +106,29 @@ bool AcceptCollider(const Collider& c, int layerMask, bool hitTriggers) {
     return hitTriggers || !c.isTrigger;
 }
 
+// Sizes come from the world scale, which a collider turning in a hierarchy reads back with float
+// noise: a change of size counts from this fraction on, far below anything one could see.
+constexpr float kSizeTolerance = 1e-5f;
+
+bool SizeDiffers(float a, float b) {
+    return std::fabs(a - b) > kSizeTolerance * std::max(std::fabs(a), std::fabs(b));
+}
+bool SizeDiffers(const Vector3& a, const Vector3& b) {
+    return SizeDiffers(a.x, b.x) || SizeDiffers(a.y, b.y) || SizeDiffers(a.z, b.z);
+}
+
 bool ShapeDiffers(const ColliderGeometry& a, const ColliderGeometry& b) {
     if (a.type != b.type) return true;
     switch (a.type) {
         case ColliderShapeType::Box:
-            return !SameBits(a.halfExtents, b.halfExtents);
+            return SizeDiffers(a.halfExtents, b.halfExtents);
         case ColliderShapeType::Sphere:
-            return a.radius != b.radius;
+            return SizeDiffers(a.radius, b.radius);
         case ColliderShapeType::Capsule:
-            return a.radius != b.radius || a.halfHeight != b.halfHeight || a.axis != b.axis;
+            return SizeDiffers(a.radius, b.radius) || SizeDiffers(a.halfHeight, b.halfHeight) ||
+                   a.axis != b.axis;
         case ColliderShapeType::Mesh:
-            return a.mesh != b.mesh || a.convex != b.convex || !SameBits(a.scale, b.scale);
+            return a.mesh != b.mesh || a.convex != b.convex || SizeDiffers(a.scale, b.scale);
     }
     return true;
 }
@@ -523,8 +551,7 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
             const btTransform rel =
                 ToBt(bt->position(), bt->rotation()).inverse() * ToBt(g.center, g.rotation);
             // Moving together with the body is no change of layout; moving within it is.
-            if (!(rel.getOrigin() - s.childTransform.getOrigin()).fuzzyZero() ||
-                rel.getRotation().angleShortestPath(s.childTransform.getRotation()) > 1e-5f) {
+            if (ChildMoved(s.childTransform, rel)) {
                 s.childTransform = rel;
                 s.body->layoutDirty = true;
             }
@@ -544,6 +571,7 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
 }
 
 void PhysicsWorld::RebuildBody(BodyState& b) {
+    ++bodyRebuilds_;
     Rigidbody& rb = *b.rb;
     const Vector3 keepV = b.body ? FromBt(b.body->getLinearVelocity()) : rb.velocity_;
     const Vector3 keepW = b.body ? FromBt(b.body->getAngularVelocity()) : rb.angularVelocity_;

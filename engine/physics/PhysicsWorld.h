@@ -80,6 +80,9 @@ public:
     int bodyCount() const { return int(bodies_.size()); }
     /// How often the tree of static query shapes was built: once per change of the static scene.
     int staticTreeBuilds() const { return staticTreeBuilds_; }
+    /// How often a body was rebuilt in Bullet (its shape, mass or kind changed, or a collider
+    /// moved within it); simulating a body and reading its pose back is no reason to.
+    int bodyRebuilds() const { return bodyRebuilds_; }
 
     // -- Membership (called by the components) --
     void AddCollider(Collider& c);
@@ -131,6 +134,7 @@ private:
     std::vector<QueryShape> movingShapes_;
     bool staticTreeDirty_ = true;
     int staticTreeBuilds_ = 0;
+    int bodyRebuilds_ = 0;
     int meshColliderCount_ = 0;
 
     bool syncDirty_ = true;

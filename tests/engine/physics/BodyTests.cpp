@@ -129,6 +129,38 @@ TEST_F(PhysicsTest, ACharacterJointHoldsAndLimitsAHangingLimb) {
     EXPECT_LT(drop, 36.0f);
 }
 
+TEST_F(PhysicsTest, ATumblingRagdollIsNotRebuiltForTheNoiseOfItsPoseReadBack) {
+    // A dead crew member's bones: a limb body under another body in the hierarchy, both simulated,
+    // with sight rays cast between steps (each cast syncs what moved). Reading the poses back
+    // through the hierarchy leaves float noise in where each collider sits within its body.
+    // Some way from the origin, as in a level, where a float's step is a few tenths of a micron.
+    Box("Floor", {30, -0.5f, 20}, {20, 1, 20});
+    auto* hips = Box("Hips", {30, 2, 20}, {0.4f, 0.3f, 0.3f});
+    Body(*hips);
+    hips->transform()->SetEulerAngles({10, 30, 5});
+    engine::GameObject* leg = Object("Leg", {30.3f, 1.4f, 20});
+    leg->transform()->SetParent(hips->transform());
+    leg->transform()->SetLocalEulerAngles({170, 12, -3});
+    auto* capsule = leg->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->height = 0.8f;
+    capsule->center = {0.02f, -0.2f, 0.01f};
+    Body(*capsule);
+    auto* joint = leg->AddComponent<engine::CharacterJoint>();
+    joint->connectedBody = hips->attachedRigidbody();
+    joint->anchor = {0, 0.4f, 0};
+    Step(2);
+    auto& world = *engine_->GetSystem<engine::PhysicsWorld>();
+    const int rebuilds = world.bodyRebuilds();
+    engine::RaycastHit hit;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        engine::Physics::Raycast({35, 0.5f, 20}, {-1, 0, 0}, hit);
+    }
+    EXPECT_EQ(world.bodyRebuilds(), rebuilds);
+    EXPECT_LT(hips->transform()->position().y, 1.0f) << "it fell";
+}
+
 TEST_F(PhysicsTest, PhysicsComponentsLoadFromAScene) {
     const nlohmann::json scene = {
         {"objects",
