@@ -49,6 +49,12 @@ bool ChildMoved(const btTransform& was, const btTransform& now) {
     return 2.0f * sinHalf > kChildDriftAngle;
 }
 
+// A body slower than these for two seconds goes to sleep (Bullet's own defaults). With lower
+// ones a jointed ragdoll at rest never sleeps: the solver's small corrections of its limits kick
+// it to about 0.15 m/s and 0.45 rad/s every half second, and every pair it touches stays awake.
+constexpr float kSleepLinearSpeed = 0.8f;
+constexpr float kSleepAngularSpeed = 1.0f;
+
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -632,7 +638,7 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     body.updateInertiaTensor();
     body.setDamping(std::clamp(1.0f - std::exp(-std::max(rb.drag, 0.0f)), 0.0f, 1.0f),
                     std::clamp(1.0f - std::exp(-std::max(rb.angularDrag, 0.0f)), 0.0f, 1.0f));
-    body.setSleepingThresholds(0.2f, 0.25f);
+    body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     if (rb.useGravity)
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else

@@ -4,7 +4,7 @@
 # taken up, that the two pieces exist with blood on their cut faces, that 3 seconds later every
 # ragdoll body lies on the floor and has come to rest, that the copy's ragdoll was pushed away from
 # the player, and that 10 seconds later both pieces' roots are still where the victim stood (a root
-# body without a shape of its own must not sink through the floor).
+# body without a shape of its own must not sink through the floor) and every ragdoll body sleeps.
 # Usage: StabbedVictimRun.py CREWFALL CONTENT_DIR WORK_DIR
 import json
 import os
@@ -73,6 +73,7 @@ if found:
     settle, log = run(k + 180, "settle")
     later, _ = run(k + 210, "later")
     tenth, _ = run(k + 600, "tenth")
+    asleep, _ = run(k + 630, "asleep")
     check(kills(log) == found, "the same kill on every run (determinism)")
     types = [e["type"] for e in log if e["frame"] == k]
     check("victim_cut" in types and types.index("victim_cut") < types.index("kill"),
@@ -120,8 +121,12 @@ if found:
             sunk = [a - b for a, b in zip(final[p]["position"], start[p]["position"])]
             check(max(abs(c) for c in sunk) < 0.05,
                   "%s stays where the victim stood 10 s after the kill (moved by %s)" % (p, sunk))
+    resting = bodies(asleep, victim)
     for q, pos in bodies(tenth, victim).items():
         check(-0.05 <= pos[1] <= 1.0, "%s still on the floor 10 s after the kill (y = %.3f)" % (q, pos[1]))
+        # Asleep by then: not a hair of drift (a body kept awake creeps and costs every frame).
+        if q in resting:
+            check(resting[q] == pos, "%s asleep 10 s after the kill (%s, then %s)" % (q, pos, resting[q]))
 
 for f in failures:
     print("FAILED:", f)
