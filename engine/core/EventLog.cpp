@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
@@ -29,12 +30,12 @@ bool EventLog::isOpen() {
     return Stream() != nullptr;
 }
 
-void EventLog::Write(std::string_view type, const nlohmann::json& fields) {
+void EventLog::Write(std::string_view type, std::initializer_list<EventField> fields) {
     auto& s = Stream();
     if (!s) return;
     nlohmann::json line = {{"frame", Time::frameCount()}, {"time", Time::time()}, {"type", type}};
-    if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (const EventField& f : fields)
+        std::visit([&](const auto& v) { line[std::string(f.key)] = v; }, f.value);
     *s << line.dump() << '\n';
     s->flush();
 }
