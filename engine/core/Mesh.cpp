@@ -56,7 +56,11 @@ void Mesh::SetBindposes(std::span<const Matrix4x4> bindposes) {
 
 void Mesh::SetSubMeshCount(int count) {
     if (count < 1) count = 1;
-    subMeshes_.resize(size_t(count));
+    // Sub-meshes dropped keep their storage for when the count grows again (a UI canvas whose
+    // batches come and go every few frames), emptied so that they come back empty.
+    for (size_t i = size_t(count); i < size_t(subMeshCount_); ++i) subMeshes_[i].clear();
+    if (subMeshes_.size() < size_t(count)) subMeshes_.resize(size_t(count));
+    subMeshCount_ = count;
     Touch();
 }
 
@@ -84,13 +88,13 @@ const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
 
 std::vector<std::uint32_t> Mesh::triangles() const {
     std::vector<std::uint32_t> all;
-    for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+    for (const auto& s : subMeshes()) all.insert(all.end(), s.begin(), s.end());
     return all;
 }
 
 size_t Mesh::triangleCount() const {
     size_t n = 0;
-    for (const auto& s : subMeshes_) n += s.size() / 3;
+    for (const auto& s : subMeshes()) n += s.size() / 3;
     return n;
 }
 
@@ -130,7 +134,7 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::RecalculateNormals() {
     normals_.assign(vertices_.size(), Vector3::zero());
-    for (const auto& s : subMeshes_) {
+    for (const auto& s : subMeshes()) {
         for (size_t i = 0; i + 2 < s.size(); i += 3) {
             const Vector3& a = vertices_[s[i]];
             const Vector3& b = vertices_[s[i + 1]];

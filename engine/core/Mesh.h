@@ -49,7 +49,7 @@ public:
     void SetBoneWeights(std::span<const BoneWeight> weights);
     void SetBindposes(std::span<const Matrix4x4> bindposes);
 
-    int subMeshCount() const { return int(subMeshes_.size()); }
+    int subMeshCount() const { return subMeshCount_; }
     /// Grows or shrinks the list of sub-meshes (new ones are empty).
     void SetSubMeshCount(int count);
     /// The indices of sub-mesh `subMesh`, three per triangle. Throws std::out_of_range for a bad
@@ -87,6 +87,9 @@ private:
         std::copy(src.begin(), src.end(), dst.begin());
     }
     void Touch() { ++version_; }
+    std::span<const std::vector<std::uint32_t>> subMeshes() const {
+        return {subMeshes_.data(), size_t(subMeshCount_)};
+    }
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -94,7 +97,9 @@ private:
     std::vector<Color> colors_;
     std::vector<BoneWeight> boneWeights_;
     std::vector<Matrix4x4> bindposes_;
+    // The first subMeshCount_ are the mesh's; any beyond are kept empty for reuse.
     std::vector<std::vector<std::uint32_t>> subMeshes_{1};
+    int subMeshCount_ = 1;
     Bounds bounds_;
     std::uint64_t version_ = 1;
     bool dynamic_ = false;
