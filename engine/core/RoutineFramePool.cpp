@@ -26,10 +26,15 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
+// Set when this thread's lists are gone: a routine ended by a thread-local object destroyed
+// after them (at the thread's or the program's end) gives its frame straight back to the heap.
+thread_local bool t_listsGone = false;
+
 struct Lists {
     FreeFrame* heads[kClasses] = {};
     std::size_t count = 0;
     ~Lists() {
+        t_listsGone = true;
         for (FreeFrame*& head : heads)
             while (head) ::operator delete(std::exchange(head, head->next));
     }
@@ -40,6 +45,10 @@ Lists& ThreadLists() {
     return lists;
 }
 
+bool Pooled(std::size_t size) {
+    return kPooling && size != 0 && size <= RoutineFramePool::kLargest && !t_listsGone;
+}
+
 // Sizes 1..kStep share class 0, and so on; the block made for a class has the class's full size.
 std::size_t ClassOf(std::size_t size) {
     return (size - 1) / RoutineFramePool::kStep;
@@ -48,7 +57,7 @@ std::size_t ClassOf(std::size_t size) {
 }  // namespace
 
 void* RoutineFramePool::Allocate(std::size_t size) {
-    if (!kPooling || size == 0 || size > kLargest) return ::operator new(size);
+    if (!Pooled(size)) return ::operator new(size);
     const std::size_t c = ClassOf(size);
     Lists& lists = ThreadLists();
     if (FreeFrame* frame = lists.heads[c]) {
@@ -61,7 +70,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
 
 void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     if (!frame) return;
-    if (!kPooling || size == 0 || size > kLargest) {
+    if (!Pooled(size)) {
         ::operator delete(frame);
         return;
     }
