@@ -65,6 +65,7 @@ int ParticleSystem::capacity() const {
 }
 
 void ParticleSystem::Reserve() {
+    burstsFired_.reserve(bursts.size());
     const size_t max = size_t(capacity());
     if (particles_.capacity() >= max && indices_.size() >= max * 6) return;
     particles_.reserve(max);

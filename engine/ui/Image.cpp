@@ -105,6 +105,7 @@ void Image::Sliced(VertexHelper& vh, const Rect& r) const {
     const float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
     const float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
     const Color c = vertexColor();
+    vh.Reserve(9 * 4, 9 * 6);  // every cell, though thin ones are left out
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             if (x == 1 && y == 1 && !fillCenter) continue;

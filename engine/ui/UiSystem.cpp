@@ -226,6 +226,21 @@ void UiSystem::Gather(CanvasData& data, Transform& t, int clip, const Matrix4x4&
     for (Transform* child : t.children()) Gather(data, *child, clip, canvasFromWorld);
 }
 
+void UiSystem::ReserveFor(CanvasData& data) {
+    // Grown once to what the placed graphics need (clipping may add a few), not by doubling
+    // through every size on the way when more of them show at once than ever before.
+    size_t vertices = 0, indices = 0;
+    for (int i : sorted_) {
+        const VertexHelper& g = data.entries[size_t(placed_[size_t(i)].entry)].graphic->geometry();
+        vertices += g.vertices().size();
+        indices += g.indices().size();
+    }
+    data.positions.reserve(vertices);
+    data.uvs.reserve(vertices);
+    data.colors.reserve(vertices);
+    data.indices.reserve(indices);
+}
+
 void UiSystem::AppendClipped(CanvasData& data, const Graphic& g, const Entry& e, const Rect* clip) {
     const auto& verts = const_cast<Graphic&>(g).geometry().vertices();
     const auto& idx = const_cast<Graphic&>(g).geometry().indices();
@@ -336,6 +351,7 @@ void UiSystem::Rebuild(CanvasData& data) {
     data.indices.clear();
     data.ranges.clear();
     data.batches.clear();
+    ReserveFor(data);
     int currentKey = -1;
     for (int i : sorted_) {
         const Placed& p = placed_[size_t(i)];

@@ -131,6 +131,7 @@ private:
     void RefreshCanvas(CanvasData& data);
     void Gather(CanvasData& data, Transform& t, int clip, const Matrix4x4& canvasFromWorld);
     void Rebuild(CanvasData& data);
+    void ReserveFor(CanvasData& data);
     void AppendClipped(CanvasData& data, const Graphic& g, const Entry& e, const Rect* clip);
 
     std::vector<std::unique_ptr<CanvasData>> canvases_;

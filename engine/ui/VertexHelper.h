@@ -25,6 +25,12 @@ public:
         indices_.clear();
     }
     int vertexCount() const { return int(vertices_.size()); }
+    /// Room for `vertices` more vertices and `indices` more indices: a graphic whose triangles
+    /// come and go with its size (a sliced bar filling up) then grows its storage once.
+    void Reserve(size_t vertices, size_t indices) {
+        vertices_.reserve(vertices_.size() + vertices);
+        indices_.reserve(indices_.size() + indices);
+    }
     void AddVert(const Vector3& position, const Color& color, const Vector2& uv) {
         vertices_.push_back({position, color, uv});
     }
