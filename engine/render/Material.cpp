@@ -35,10 +35,7 @@ Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) 
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {
     auto m = std::make_shared<Material>(source.shaderName_);
     m->SetName(source.name() + " (Instance)");
-    m->renderQueue = source.renderQueue;
-    m->cull = source.cull;
-    m->properties_ = source.properties_;
-    m->shader_ = source.shader_;
+    m->CopyPropertiesFrom(source);
     m->isInstance_ = true;
     return m;
 }

@@ -12,7 +12,13 @@ namespace engine {
 
 namespace {
 constexpr int kPadding = 1;  // empty pixels around each glyph, so bilinear sampling stays inside
+
+// Blank texels (white, no coverage) from byte `from` on.
+void FillBlank(std::vector<std::uint8_t>& pixels, size_t from) {
+    const std::uint8_t blank[4] = {255, 255, 255, 0};
+    for (size_t i = from; i < pixels.size(); i += 4) std::memcpy(&pixels[i], blank, 4);
 }
+}  // namespace
 
 FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize)
     : font_(font), pixelSize_(std::max(1, pixelSize)) {
@@ -28,9 +34,8 @@ FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize)
     while (width_ < 2048 && width_ < pixelSize_ * 12) width_ *= 2;
     height_ = 64;
     while (height_ < width_ && height_ < pixelSize_ + 2 * kPadding) height_ *= 2;
-    const std::uint8_t blank[4] = {255, 255, 255, 0};
     pixels_.resize(size_t(width_) * height_ * 4);
-    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], blank, 4);
+    FillBlank(pixels_, 0);
     texture_ = std::make_unique<Texture2D>(width_, height_, Color(1, 1, 1, 0));
     texture_->SetName("Font Atlas");
     texture_->wrapMode = TextureWrapMode::Clamp;
@@ -77,10 +82,8 @@ void FontAtlas::Grow() {
     // Rows run bottom to top, so the new rows go on top and old glyphs keep their pixels.
     const int oldHeight = height_;
     height_ *= 2;
-    const std::uint8_t blank[4] = {255, 255, 255, 0};
     pixels_.resize(size_t(width_) * height_ * 4);
-    for (size_t i = size_t(width_) * oldHeight * 4; i < pixels_.size(); i += 4)
-        std::memcpy(&pixels_[i], blank, 4);
+    FillBlank(pixels_, size_t(width_) * oldHeight * 4);
     auto fix = [&](Glyph& g) {
         if (!g.hasBitmap) return;
         g.v0 = float(g.atlasY) / float(height_);
