@@ -10,6 +10,7 @@
 // member at 48 at most half of the first measurement; an EGL level frame at most 3x the quad's.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,8 +103,10 @@ void RenameIds(nlohmann::json& j, const std::set<std::string>& ids, const std::s
 std::filesystem::path ContentWithCrew(int crew) {
     namespace fs = std::filesystem;
     const fs::path source = CREWFALL_CONTENT_DIR;
+    // The process id in the name: two benchmarks running at once must not share a folder.
     const fs::path root =
-        fs::temp_directory_path() / ("crewfall-level-bench-" + std::to_string(crew));
+        fs::temp_directory_path() /
+        ("crewfall-level-bench-" + std::to_string(getpid()) + "-" + std::to_string(crew));
     fs::remove_all(root);
     // A copy: the engine follows no link out of its content folder.
     fs::copy(source, root, fs::copy_options::recursive);

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -10,6 +11,11 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+namespace {
+// Atomic, so that the count stays exact whichever thread builds objects.
+std::atomic<std::uint64_t> g_layerChanges{0};
+}  // namespace
 
 GameObject* GameObject::Create(std::string_view name) {
     Engine& engine = Engine::Current();
@@ -35,7 +41,13 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
         throw std::out_of_range("layer " + std::to_string(layer) + " of \"" + name() +
                                 "\" is outside 0..31");
+    if (layer_ == layer) return;
     layer_ = layer;
+    g_layerChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t GameObject::layerChanges() {
+    return g_layerChanges.load(std::memory_order_relaxed);
 }
 
 void GameObject::SetActive(bool active) {

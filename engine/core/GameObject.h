@@ -6,6 +6,7 @@
 // Look-ups follow hierarchy order: the object itself, then each child's subtree in child order.
 // Inactive objects are skipped unless `includeInactive` is set.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     /// 0..31; other values throw std::out_of_range.
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    /// Counts the layer changes of every object: caches keyed by layer (the physics queries'
+    /// layer groups) compare it to know when to look again.
+    static std::uint64_t layerChanges();
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

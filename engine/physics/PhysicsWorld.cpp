@@ -361,7 +361,19 @@ BodyState* PhysicsWorld::FindBodyFor(const Collider& c) const {
 // Keeping Bullet in step with the scene
 
 void PhysicsWorld::EnsureSynced() {
-    if (syncDirty_ || Time::frameCount() != syncedFrame_) SyncTransforms();
+    if (syncDirty_ || Time::frameCount() != syncedFrame_)
+        SyncTransforms();
+    else if (GameObject::layerChanges() != treeLayerChanges_)
+        RefreshQueryLayers();
+}
+
+// Queries filter on the layers the shapes were taken with: a layer changed since then (a crew
+// member dying mid-frame) is seen at once, as when they read the objects themselves.
+void PhysicsWorld::RefreshQueryLayers() {
+    for (const auto& s : colliders_)
+        if (s->hasQuery && s->query.gameObject)
+            s->query.layerBit = 1u << unsigned(s->query.gameObject->layer());
+    RebuildQueryStructures();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -817,11 +829,17 @@ void PhysicsWorld::SyncJoint(JointState& j) {
 }
 
 void PhysicsWorld::RebuildQueryStructures() {
-    meshColliderCount_ = 0;
+    meshLayers_ = 0;
     movingShapes_.clear();
     for (const auto& s : colliders_) {
-        if (s->isMesh && s->role != ColliderState::Role::None) ++meshColliderCount_;
+        if (s->isMesh && s->role != ColliderState::Role::None && s->collider->gameObject())
+            meshLayers_ |= 1u << unsigned(s->collider->gameObject()->layer());
         if (s->hasQuery && (s->body || s->roaming)) movingShapes_.push_back(s->query);
+    }
+    // The tree groups its shapes by layer: a change of layer is a change of the tree.
+    if (GameObject::layerChanges() != treeLayerChanges_) {
+        treeLayerChanges_ = GameObject::layerChanges();
+        staticTreeDirty_ = true;
     }
     if (!staticTreeDirty_) return;
     staticScratch_.clear();
@@ -1217,8 +1235,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     float best = maxDistance;
     Collider* bestCollider = nullptr;
     Vector3 bestNormal;
+    const std::uint32_t layers = std::uint32_t(layerMask);
     auto visit = [&](const QueryShape& s, float& maxT) {
-        if (!((unsigned(layerMask) >> unsigned(s.gameObject->layer())) & 1u)) return;
         if (!hitTriggers && s.collider->isTrigger) return;
         float t;
         Vector3 n;
@@ -1228,10 +1246,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
             bestNormal = n;
         }
     };
-    staticTree_.VisitRay(origin, d, best, visit);
-    for (const QueryShape& s : movingShapes_) visit(s, best);
+    staticTree_.VisitRay(origin, d, best, layers, visit);
+    for (const QueryShape& s : movingShapes_)
+        if (s.layerBit & layers) visit(s, best);
     Vector3 bestPoint = origin + d * best;
-    if (meshColliderCount_ > 0) {
+    if (meshLayers_ & layers) {
         MeshRayCallback cb;
         cb.mask = layerMask;
         cb.hitTriggers = hitTriggers;
@@ -1265,8 +1284,9 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
     EnsureSynced();
     const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers);
     rawHits_.clear();
+    const std::uint32_t layers = std::uint32_t(layerMask);
     auto visit = [&](const QueryShape& s, float& maxT) {
-        if (!AcceptCollider(*s.collider, layerMask, hitTriggers)) return;
+        if (!hitTriggers && s.collider->isTrigger) return;
         RawHit h;
         if (RayShape(s, origin, d, maxT, h.distance, h.normal)) {
             h.collider = s.collider;
@@ -1276,9 +1296,10 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
         }
     };
     float reach = maxDistance;
-    staticTree_.VisitRay(origin, d, reach, visit);
-    for (const QueryShape& s : movingShapes_) visit(s, reach);
-    if (meshColliderCount_ > 0) {
+    staticTree_.VisitRay(origin, d, reach, layers, visit);
+    for (const QueryShape& s : movingShapes_)
+        if (s.layerBit & layers) visit(s, reach);
+    if (meshLayers_ & layers) {
         MeshRayCallback cb;
         cb.mask = layerMask;
         cb.hitTriggers = hitTriggers;
@@ -1303,8 +1324,9 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
 
 void PhysicsWorld::CollectOverlaps(const Vector3& center, float radius, int layerMask,
                                    bool hitTriggers) {
+    const std::uint32_t layers = std::uint32_t(layerMask);
     auto visit = [&](const QueryShape& s) {
-        if (!AcceptCollider(*s.collider, layerMask, hitTriggers)) return;
+        if (!hitTriggers && s.collider->isTrigger) return;
         if (!SphereOverlapsShape(s, center, radius)) return;
         RawHit h;
         h.collider = s.collider;
@@ -1314,15 +1336,16 @@ void PhysicsWorld::CollectOverlaps(const Vector3& center, float radius, int laye
     };
     const Vector3 r = Vector3::one() * radius;
     const size_t first = rawHits_.size();
-    staticTree_.VisitBox(center - r, center + r, visit);
+    staticTree_.VisitBox(center - r, center + r, layers, visit);
     for (const QueryShape& s : movingShapes_) {
+        if (!(s.layerBit & layers)) continue;
         if (s.boundsMin.x > center.x + radius || s.boundsMax.x < center.x - radius ||
             s.boundsMin.y > center.y + radius || s.boundsMax.y < center.y - radius ||
             s.boundsMin.z > center.z + radius || s.boundsMax.z < center.z - radius)
             continue;
         visit(s);
     }
-    if (meshColliderCount_ > 0) {
+    if (meshLayers_ & layers) {
         const size_t firstMesh = rawHits_.size();
         bt_->querySphere.setUnscaledRadius(std::max(radius, kMinExtent));
         bt_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));

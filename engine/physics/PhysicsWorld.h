@@ -119,6 +119,7 @@ private:
     void DispatchEvents();
     void ForgetPairsOf(const Collider* c);
     void RebuildQueryStructures();
+    void RefreshQueryLayers();
     BodyState* FindBodyFor(const Collider& c) const;
 
     std::unique_ptr<Bullet> bt_;
@@ -135,7 +136,8 @@ private:
     bool staticTreeDirty_ = true;
     int staticTreeBuilds_ = 0;
     int bodyRebuilds_ = 0;
-    int meshColliderCount_ = 0;
+    std::uint32_t meshLayers_ = 0;  // the layers of mesh colliders: Bullet answers for those
+    std::uint64_t treeLayerChanges_ = 0;
 
     bool syncDirty_ = true;
     int syncedFrame_ = -1;

@@ -44,6 +44,7 @@ QueryShape QueryShape::From(Collider* collider, const ColliderGeometry& g) {
     QueryShape s;
     s.collider = collider;
     s.gameObject = collider ? collider->gameObject() : nullptr;
+    s.layerBit = s.gameObject ? 1u << unsigned(s.gameObject->layer()) : 0u;
     s.type = g.type;
     switch (g.type) {
         case ColliderShapeType::Box: {

@@ -3,6 +3,8 @@
 // analytic tests the queries use (rays, sphere overlaps, closest points). Kept small and flat so
 // the query structures can scan thousands per millisecond.
 
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +13,10 @@ namespace engine {
 
 struct QueryShape {
     Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;  // the collider's, read for its layer
+    GameObject* gameObject = nullptr;  // the collider's
+    /// 1 << the object's layer when the shape was taken: queries filter on it without reading the
+    /// object (the physics world takes the shapes again when any layer changes).
+    std::uint32_t layerBit = 0;
     ColliderShapeType type = ColliderShapeType::Box;
     /// Box and sphere: the centre. Capsule: one end of its core segment.
     Vector3 center;

@@ -33,6 +33,7 @@ void StaticColliderTree::Split(int node, int begin, int end) {
     Vector3 bmin = scratch_[size_t(order_[size_t(begin)])].boundsMin;
     Vector3 bmax = scratch_[size_t(order_[size_t(begin)])].boundsMax;
     Vector3 cmin = (bmin + bmax) * 0.5f, cmax = cmin;
+    std::uint32_t layers = 0;
     for (int i = begin; i < end; ++i) {
         const QueryShape& s = scratch_[size_t(order_[size_t(i)])];
         bmin = Vector3::Min(bmin, s.boundsMin);
@@ -40,17 +41,41 @@ void StaticColliderTree::Split(int node, int begin, int end) {
         const Vector3 c = (s.boundsMin + s.boundsMax) * 0.5f;
         cmin = Vector3::Min(cmin, c);
         cmax = Vector3::Max(cmax, c);
+        layers |= s.layerBit;
     }
     Node& n = nodes_[size_t(node)];
     n.min[0] = bmin.x, n.min[1] = bmin.y, n.min[2] = bmin.z;
     n.max[0] = bmax.x, n.max[1] = bmax.y, n.max[2] = bmax.z;
-    if (end - begin <= kLeafSize) {
+    n.layers = layers;
+    const bool oneLayer = (layers & (layers - 1)) == 0;
+    if (end - begin <= kLeafSize && oneLayer) {
         n.first = begin;
         n.count = end - begin;
         return;
     }
-    // Median split of the centroids along their widest axis: balanced, and good enough for the
-    // room-sized levels of the game.
+    const int mid =
+        oneLayer ? SplitBySpace(begin, end, cmin, cmax) : SplitByLayer(begin, end, layers);
+    const int first = int(nodes_.size());
+    nodes_.push_back({});
+    nodes_.push_back({});
+    nodes_[size_t(node)].first = first;
+    nodes_[size_t(node)].count = 0;
+    Split(first, begin, mid);
+    Split(first + 1, mid, end);
+}
+
+// The shapes of the lowest layer present, then the others.
+int StaticColliderTree::SplitByLayer(int begin, int end, std::uint32_t layers) {
+    const std::uint32_t lowest = layers & (~layers + 1);
+    const auto split = std::partition(order_.begin() + begin, order_.begin() + end, [&](int i) {
+        return scratch_[size_t(i)].layerBit == lowest;
+    });
+    return int(split - order_.begin());
+}
+
+// Median split of the centroids along their widest axis: balanced, and good enough for the
+// room-sized levels of the game.
+int StaticColliderTree::SplitBySpace(int begin, int end, const Vector3& cmin, const Vector3& cmax) {
     const Vector3 spread = cmax - cmin;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0
                      : spread.y >= spread.z                       ? 1
@@ -63,13 +88,7 @@ void StaticColliderTree::Split(int node, int begin, int end) {
                          return sa.boundsMin[axis] + sa.boundsMax[axis] <
                                 sb.boundsMin[axis] + sb.boundsMax[axis];
                      });
-    const int first = int(nodes_.size());
-    nodes_.push_back({});
-    nodes_.push_back({});
-    nodes_[size_t(node)].first = first;
-    nodes_[size_t(node)].count = 0;
-    Split(first, begin, mid);
-    Split(first + 1, mid, end);
+    return mid;
 }
 
 }  // namespace engine

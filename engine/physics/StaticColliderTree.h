@@ -5,7 +5,8 @@
 // is kept, so rebuilding allocates nothing once the tree has reached its size.
 //
 // Nodes are visited nearest first, and a visitor that shortens the ray (a closest-hit search)
-// prunes everything beyond its best hit.
+// prunes everything beyond its best hit. Shapes of different layers go to different subtrees, and
+// every node knows the layers below it, so that a query for walls never walks among the crew.
 
 #include <algorithm>
 #include <cstdint>
@@ -24,22 +25,27 @@ public:
     void Clear();
     size_t size() const { return shapes_.size(); }
 
-    /// Calls visit(shape, maxT) for every shape whose box the ray o + t d meets for t in
-    /// [0, maxT]; the visitor may lower maxT.
+    /// Calls visit(shape, maxT) for every shape of a layer in layerMask whose box the ray
+    /// o + t d meets for t in [0, maxT]; the visitor may lower maxT.
     template <class Visit>
-    void VisitRay(const Vector3& o, const Vector3& d, float& maxT, Visit&& visit) const;
-    /// Calls visit(shape) for every shape whose box overlaps [min, max].
+    void VisitRay(const Vector3& o, const Vector3& d, float& maxT, std::uint32_t layerMask,
+                  Visit&& visit) const;
+    /// Calls visit(shape) for every shape of a layer in layerMask whose box overlaps [min, max].
     template <class Visit>
-    void VisitBox(const Vector3& min, const Vector3& max, Visit&& visit) const;
+    void VisitBox(const Vector3& min, const Vector3& max, std::uint32_t layerMask,
+                  Visit&& visit) const;
 
 private:
     struct Node {
         float min[3];
         std::int32_t first;  // leaf: first shape; inner: first of the two children
         float max[3];
-        std::int32_t count;  // leaf: shape count (> 0); inner: 0
+        std::int32_t count;    // leaf: shape count (> 0); inner: 0
+        std::uint32_t layers;  // the layer bits of the shapes below (a leaf's shapes share one)
     };
     void Split(int node, int begin, int end);
+    int SplitByLayer(int begin, int end, std::uint32_t layers);
+    int SplitBySpace(int begin, int end, const Vector3& cmin, const Vector3& cmax);
 
     std::vector<Node> nodes_;
     std::vector<QueryShape> shapes_;
@@ -68,8 +74,8 @@ inline float RayEnterBox(const float* bmin, const float* bmax, const float* o, c
 
 template <class Visit>
 void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& maxT,
-                                  Visit&& visit) const {
-    if (nodes_.empty()) return;
+                                  std::uint32_t layerMask, Visit&& visit) const {
+    if (nodes_.empty() || !(nodes_[0].layers & layerMask)) return;
     const float org[3] = {o.x, o.y, o.z};
     // A huge finite inverse in place of infinity keeps 0 * inv from turning into NaN for rays that
     // run exactly along a node's face.
@@ -97,8 +103,12 @@ void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& max
             }
         } else {
             const int a = n.first, b = n.first + 1;
-            float ta = detail::RayEnterBox(nodes[a].min, nodes[a].max, org, inv, maxT);
-            float tb = detail::RayEnterBox(nodes[b].min, nodes[b].max, org, inv, maxT);
+            float ta = nodes[a].layers & layerMask
+                           ? detail::RayEnterBox(nodes[a].min, nodes[a].max, org, inv, maxT)
+                           : Mathf::Infinity;
+            float tb = nodes[b].layers & layerMask
+                           ? detail::RayEnterBox(nodes[b].min, nodes[b].max, org, inv, maxT)
+                           : Mathf::Infinity;
             int na = a, nb = b;
             if (tb < ta) {
                 std::swap(ta, tb);
@@ -123,7 +133,8 @@ void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& max
 }
 
 template <class Visit>
-void StaticColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&& visit) const {
+void StaticColliderTree::VisitBox(const Vector3& min, const Vector3& max, std::uint32_t layerMask,
+                                  Visit&& visit) const {
     if (nodes_.empty()) return;
     const float lo[3] = {min.x, min.y, min.z};
     const float hi[3] = {max.x, max.y, max.z};
@@ -132,6 +143,7 @@ void StaticColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&
     stack[sp++] = 0;
     while (sp > 0) {
         const Node& n = nodes_[size_t(stack[--sp])];
+        if (!(n.layers & layerMask)) continue;
         if (n.min[0] > hi[0] || n.max[0] < lo[0] || n.min[1] > hi[1] || n.max[1] < lo[1] ||
             n.min[2] > hi[2] || n.max[2] < lo[2])
             continue;

@@ -287,6 +287,45 @@ TEST_F(PhysicsTest, MeshCollidersAreHitConvexOrNot) {
     }
 }
 
+// Shapes of three layers in a row along the ray, and a mesh collider on a fourth, behind them:
+// each query sees the nearest shape of the layers it asks for, however they are interleaved,
+// and a mesh collider moved to another layer mid-frame is looked for there.
+TEST_F(PhysicsTest, QueriesSeeExactlyTheLayersTheyAskForAmongInterleavedShapes) {
+    const int layers[3] = {0, 8, 9};
+    for (int i = 0; i < 30; ++i)
+        Box("Box" + std::to_string(i), {0, 0, 2.0f + 2.0f * float(i)}, {1, 1, 1}, layers[i % 3]);
+    auto mesh = CubeMesh();
+    auto* hull = Object("Hull", {0, 0, 70})->AddComponent<engine::MeshCollider>();
+    hull->sharedMesh = mesh.get();
+    hull->gameObject()->SetLayer(12);
+    Step();
+    struct Case {
+        int mask;
+        float nearest;  // distance to the first face hit; < 0: nothing
+        size_t all;
+    };
+    const Case cases[] = {{1 << 0, 1.5f, 10},
+                          {1 << 8, 3.5f, 10},
+                          {1 << 9, 5.5f, 10},
+                          {(1 << 8) | (1 << 9), 3.5f, 20},
+                          {1 << 12, 69.5f, 1},
+                          {1 << 3, -1, 0},
+                          {Physics::kAllLayers, 1.5f, 31}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask);
+        EXPECT_EQ(found, c.nearest >= 0) << c.mask;
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.nearest, 0.02f) << c.mask;
+        }
+        EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, c.mask).size(), c.all) << c.mask;
+    }
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 7}, 2.6f, 1 << 8).size(), 2u);  // at 4 and 10
+    hull->gameObject()->SetLayer(8);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 60}, {0, 0, 1}, 100, 1 << 12));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 60}, {0, 0, 1}, 100, 1 << 8));
+}
+
 TEST_F(PhysicsTest, AMeshColliderWithoutAMeshLogsAndStaysInert) {
     int warnings = 0;
     const int listener = engine::Log::AddListener([&](const engine::LogEntry& e) {
