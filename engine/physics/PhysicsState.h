@@ -88,6 +88,8 @@ struct ColliderState : PhysicsObjectInfo {
     // stood still for a while it goes back into the tree.
     bool roaming = false;
     int stillSyncs = 0;
+    // Syncs since a collision object of its own last moved; it sleeps from kSettleSyncs on.
+    int restingSyncs = 0;
 };
 
 struct BodyState : PhysicsObjectInfo {

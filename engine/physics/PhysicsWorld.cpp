@@ -212,6 +212,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
     g_current = this;
     bt_->world.setGravity(ToBt(gravity_));
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    // Bullet refreshes the bounds of awake objects; the engine refreshes those it moves itself.
+    bt_->world.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = bt_->world.getSolverInfo();
     // Every overlap is resolved by the split-impulse push, which the solver caps per body.
     info.m_splitImpulse = 1;
@@ -498,7 +500,11 @@ void PhysicsWorld::AttachCollider(ColliderState& s, const ColliderGeometry& g) {
         s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
-    if (s.body) o.setActivationState(DISABLE_DEACTIVATION);
+    // Awake while new or moving, asleep once it has stood still (SyncCollider): Bullet passes over
+    // the pairs of two sleeping objects, so a trigger or a floor under bodies at rest costs
+    // nothing.
+    o.setActivationState(ACTIVE_TAG);
+    s.restingSyncs = 0;
     s.builtMotion =
         s.body ? (s.body->builtKinematic ? Motion::Kinematic : Motion::Dynamic) : Motion::Static;
     const btTransform t = ToBt(g.center, g.rotation);
@@ -557,11 +563,15 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
             bt_->world.updateSingleAabb(s.object.get());
             s.placedCenter = g.center;
             s.placedRotation = g.rotation;
+            s.object->activate(true);
+            s.restingSyncs = 0;
             if (!s.body) {
                 if (!s.roaming) staticTreeDirty_ = true;  // out of the tree, once
                 s.roaming = true;
                 s.stillSyncs = 0;
             }
+        } else if (s.restingSyncs < kSettleSyncs && ++s.restingSyncs == kSettleSyncs) {
+            s.object->setActivationState(ISLAND_SLEEPING);
         }
     } else if (s.role == ColliderState::Role::Child) {
         if (!SameBits(g.center, s.placedCenter) || !SameBits(g.rotation, s.placedRotation)) {
@@ -639,7 +649,9 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                                ~btCollisionObject::CF_STATIC_OBJECT);
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Bullet lets a kinematic body sleep once it has not been moved for a while (it derives
+        // its velocity from the moves); SyncBody wakes it when it is moved again.
+        body.forceActivationState(ACTIVE_TAG);
     } else {
         body.setMassProps(mass, inertia);
         body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
