@@ -100,5 +100,36 @@ TEST_F(PhysicsTest, ATriggerOnAChildOfABodyTellsTheBodysObjectToo) {
     EXPECT_EQ(onPlayer->others, std::vector<std::string>{"KillTrigger"});
 }
 
+// Objects at rest sleep and Bullet skips their pairs; whatever is moved or made after a long
+// rest is awake again, so that nothing it touches goes unnoticed.
+TEST_F(PhysicsTest, ThingsMovedOrMadeAfterALongRestStillMeetWhatSleeps) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    engine::Rigidbody* rb = Body(*ball);
+    ContactCounter* onBall = Counter(*ball);
+    auto* volume = Box("Volume", {6, 1, 0}, {2, 2, 2});
+    volume->isTrigger = true;
+    auto* pusher = Box("Pusher", {-6, 0.5f, 0});
+    Body(*pusher, true);
+    Step(400);
+    ASSERT_TRUE(rb->IsSleeping());
+    const int entersAtRest = onBall->triggerEnters;
+
+    volume->transform()->SetPosition({0, 1, 0});  // a resting trigger moved onto a sleeping body
+    Step(3);
+    EXPECT_EQ(onBall->triggerEnters, entersAtRest + 1);
+
+    auto* late = Sphere("LateVolume", {0, 0.5f, 0}, 1);  // made around it
+    late->isTrigger = true;
+    Step(3);
+    EXPECT_EQ(onBall->triggerEnters, entersAtRest + 2);
+
+    for (int frame = 0; frame < 60; ++frame) {  // a resting kinematic body pushed through it
+        pusher->transform()->SetPosition({-6 + frame * 0.2f, 0.5f, 0});
+        Step();
+    }
+    EXPECT_GT(ball->transform()->position().x, 1.0f);
+}
+
 }  // namespace
 }  // namespace physics_test
