@@ -12,6 +12,7 @@
 // report (game_frame_median_ms, game_frame_p99_ms, game_allocations_per_frame).
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <cxxabi.h>
 #include <algorithm>
@@ -152,8 +153,10 @@ struct Run {
 };
 
 Run Play(int level, bool profile) {
+    // The process id in the name: two benchmarks running at once must not share a store.
     const fs::path dataDir =
-        fs::temp_directory_path() / ("crewfall-bench-play-" + std::to_string(profile ? 1 : 0));
+        fs::temp_directory_path() /
+        ("crewfall-bench-play-" + std::to_string(getpid()) + "-" + std::to_string(profile ? 1 : 0));
     Run run;
     std::optional<Game> game;
     std::optional<LevelBot> bot;
@@ -218,7 +221,9 @@ int main() {
     }
     LevelSize largest;
     for (int level = 1; level <= count; ++level) {
-        const LevelSize size = Measure(fs::temp_directory_path() / "crewfall-bench-measure", level);
+        const LevelSize size = Measure(
+            fs::temp_directory_path() / ("crewfall-bench-measure-" + std::to_string(getpid())),
+            level);
         if (size.victims > largest.victims ||
             (size.victims == largest.victims && size.area > largest.area))
             largest = size;
