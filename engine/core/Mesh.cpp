@@ -108,6 +108,13 @@ void Mesh::Reserve(size_t vertices, size_t indices, bool uvsAndColors) {
     subMeshes_[0].reserve(indices);
 }
 
+void Mesh::ReserveTriangles(int subMesh, size_t indices) {
+    if (subMesh < 0 || subMesh >= subMeshCount())
+        throw std::out_of_range("sub-mesh " + std::to_string(subMesh) + " of " +
+                                std::to_string(subMeshCount()));
+    subMeshes_[size_t(subMesh)].reserve(indices);
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();

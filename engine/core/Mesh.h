@@ -67,6 +67,9 @@ public:
     /// `uvsAndColors`) and `indices` indices of sub-mesh 0: a mesh remade every frame (a sight
     /// cone, a particle system) then allocates nothing while it stays within that size.
     void Reserve(size_t vertices, size_t indices, bool uvsAndColors = false);
+    /// Room for `indices` indices of sub-mesh `subMesh` (an existing one): a mesh whose sub-meshes
+    /// are remade every frame (a UI canvas's batches) keeps each one's storage.
+    void ReserveTriangles(int subMesh, size_t indices);
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();

@@ -31,12 +31,30 @@ bool MeshBatch::Update(std::span<const Member> members) {
     return true;
 }
 
+void MeshBatch::Reserve(std::span<const Member> members) {
+    // Members remade every frame (sight cones) set their room aside once for the largest shape
+    // they can take, so the sum of their room is what this batch can need while these members
+    // last: a cone turning from a wall onto open floor grows nothing.
+    size_t vertices = 0, indices = 0;
+    for (const Member& m : members) {
+        vertices += m.mesh->vertices().capacity();
+        indices += m.mesh->GetTriangles(m.subMesh).capacity();
+    }
+    positions_.reserve(vertices);
+    normals_.reserve(vertices);
+    uv_.reserve(vertices);
+    colors_.reserve(vertices);
+    indices_.reserve(indices);
+    mesh_.Reserve(vertices, indices, true);
+}
+
 void MeshBatch::Rebuild(std::span<const Member> members) {
     positions_.clear();
     normals_.clear();
     uv_.clear();
     colors_.clear();
     indices_.clear();
+    Reserve(members);
     for (const Member& m : members) {
         const Mesh& mesh = *m.mesh;
         const Matrix4x4& model = *m.model;

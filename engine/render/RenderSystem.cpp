@@ -79,6 +79,9 @@ void RenderSystem::Prepare() {
     }
     particles_.clear();
     particleMaterials_.clear();
+    // Room for every enabled system, so one that starts emitting mid-level adds no storage.
+    particles_.reserve(RenderRegistry::particleSystems().size());
+    particleMaterials_.reserve(RenderRegistry::particleSystems().size());
     for (ParticleSystem* ps : RenderRegistry::particleSystems()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
         const Mesh& mesh = ps->BuildMesh();
@@ -99,8 +102,10 @@ void RenderSystem::BuildReceiverGrid() {
     g.wide.clear();
     g.entries.clear();
     float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+    size_t receivers = 0;
     for (const Prepared& r : prepared_) {
         if (!r.renderer->receiveShadows) continue;
+        ++receivers;
         x0 = std::min(x0, r.bounds.min().x), z0 = std::min(z0, r.bounds.min().z);
         x1 = std::max(x1, r.bounds.max().x), z1 = std::max(z1, r.bounds.max().z);
     }
@@ -125,6 +130,9 @@ void RenderSystem::BuildReceiverGrid() {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
+            // A receiver filed under cells covers at most kWideCells of them: with room for that
+            // many per receiver, a receiver moving over a cell border grows nothing.
+            g.entries.reserve(receivers * kWideCells);
             g.entries.resize(size_t(g.cellStart[size_t(cells)]));
             g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
         }

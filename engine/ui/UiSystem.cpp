@@ -227,18 +227,20 @@ void UiSystem::Gather(CanvasData& data, Transform& t, int clip, const Matrix4x4&
 }
 
 void UiSystem::ReserveFor(CanvasData& data) {
-    // Grown once to what the placed graphics need (clipping may add a few), not by doubling
-    // through every size on the way when more of them show at once than ever before.
+    // Grown once to the room the placed graphics set aside for their triangles (a sliced bar has
+    // room for all nine cells while it fills up; clipping may add a few), not by doubling through
+    // every size on the way when more of them show at once than ever before.
     size_t vertices = 0, indices = 0;
     for (int i : sorted_) {
         const VertexHelper& g = data.entries[size_t(placed_[size_t(i)].entry)].graphic->geometry();
-        vertices += g.vertices().size();
-        indices += g.indices().size();
+        vertices += g.vertices().capacity();
+        indices += g.indices().capacity();
     }
     data.positions.reserve(vertices);
     data.uvs.reserve(vertices);
     data.colors.reserve(vertices);
     data.indices.reserve(indices);
+    data.mesh.Reserve(vertices, 0, true);
 }
 
 void UiSystem::AppendClipped(CanvasData& data, const Graphic& g, const Entry& e, const Rect* clip) {
@@ -350,6 +352,7 @@ void UiSystem::Rebuild(CanvasData& data) {
     data.colors.clear();
     data.indices.clear();
     data.ranges.clear();
+    data.rangeRoom.clear();
     data.batches.clear();
     ReserveFor(data);
     int currentKey = -1;
@@ -360,11 +363,13 @@ void UiSystem::Rebuild(CanvasData& data) {
             if (!data.ranges.empty())
                 data.ranges.back().second = data.indices.size() - data.ranges.back().first;
             data.ranges.push_back({data.indices.size(), 0});
+            data.rangeRoom.push_back(0);
             data.batches.push_back(
                 {static_cast<const Material*>(keys_[size_t(p.key)]), int(data.batches.size())});
             currentKey = p.key;
         }
         AppendClipped(data, *e.graphic, e, p.needsClip ? &data.clips[size_t(e.clip)] : nullptr);
+        data.rangeRoom.back() += e.graphic->geometry().indices().capacity();
     }
     if (!data.ranges.empty())
         data.ranges.back().second = data.indices.size() - data.ranges.back().first;
@@ -374,10 +379,12 @@ void UiSystem::Rebuild(CanvasData& data) {
     mesh.SetUVs(data.uvs);
     mesh.SetColors(data.colors);
     mesh.SetSubMeshCount(std::max<int>(1, int(data.batches.size())));
-    for (size_t b = 0; b < data.ranges.size(); ++b)
+    for (size_t b = 0; b < data.ranges.size(); ++b) {
+        mesh.ReserveTriangles(int(b), std::max(data.rangeRoom[b], data.ranges[b].second));
         mesh.SetTriangles(std::span<const std::uint32_t>(data.indices.data() + data.ranges[b].first,
                                                          data.ranges[b].second),
                           int(b));
+    }
     if (data.ranges.empty()) mesh.SetTriangles(std::span<const std::uint32_t>(), 0);
     data.built = data.entries;
     data.builtClips = data.clips;

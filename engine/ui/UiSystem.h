@@ -116,6 +116,7 @@ private:
         std::vector<Color> colors;
         std::vector<std::uint32_t> indices;
         std::vector<std::pair<size_t, size_t>> ranges;  // per batch: first index, count
+        std::vector<size_t> rangeRoom;  // per batch: the room its graphics set aside for indices
         bool seen = false;
     };
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/ObjectLifetime.h"
 #include "engine/platform/MemoryCounters.h"
 #include "engine/render/Light.h"
 #include "engine/render/MergedMaterials.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
@@ -287,6 +289,40 @@ TEST_F(Batching, EveryBlobShadowIsInOneDrawOnItsOwnSurface) {
     }
     EXPECT_EQ(onTable, 4);
     EXPECT_EQ(onFloor, 24);
+}
+
+TEST_F(Batching, AMemberChangingShapeWithinItsRoomGrowsNoBatch) {
+    // Sight cones are remade every frame within the room they set aside: a cone turning from a
+    // wall onto open floor has more triangles than the batch held so far.
+    engine::Mesh cones[2];
+    const engine::Matrix4x4 place[2] = {
+        engine::Matrix4x4::identity(),
+        engine::Matrix4x4::TRS(Vector3(2, 0, 0), engine::Quaternion::identity(), Vector3::one())};
+    auto fan = [](engine::Mesh& m, int rays) {
+        std::vector<Vector3> v{Vector3::zero()};
+        std::vector<std::uint32_t> t;
+        for (int i = 0; i <= rays; ++i) v.push_back(Vector3(float(i), 0, 1));
+        for (int i = 0; i < rays; ++i)
+            t.insert(t.end(), {0u, std::uint32_t(i + 1), std::uint32_t(i + 2)});
+        m.Clear();
+        m.SetVertices(v);
+        m.SetTriangles(t);
+    };
+    for (engine::Mesh& cone : cones) cone.Reserve(17, 48);
+    const engine::MeshBatch::Member members[2] = {{&cones[0], 0, &place[0]},
+                                                  {&cones[1], 0, &place[1]}};
+    engine::MeshBatch batch;
+    fan(cones[0], 2);
+    fan(cones[1], 2);
+    ASSERT_TRUE(batch.Update(members));
+    fan(cones[0], 15);
+    fan(cones[1], 15);
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    ASSERT_TRUE(batch.Update(members));
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(batch.mesh().vertices().size(), 34u);
+    EXPECT_EQ(batch.mesh().GetTriangles().size(), 90u);
+    EXPECT_EQ(batch.mesh().GetTriangles()[45], 17u) << "the second cone's first triangle";
 }
 
 }  // namespace
