@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -723,7 +725,9 @@ void PhysicsWorld::SyncBody(BodyState& b, bool applyPending) {
             b.body->setWorldTransform(world);
             if (!b.builtKinematic) b.body->setInterpolationWorldTransform(world);
             b.body->activate(true);
-            bt_->world.updateSingleAabb(b.body.get());
+            // A body without colliders (an animated bone that only holds a joint) meets nothing:
+            // its bounds are never asked for.
+            if (!b.children.empty()) bt_->world.updateSingleAabb(b.body.get());
             b.lastPosition = p;
             b.lastRotation = q;
         }
@@ -842,12 +846,22 @@ void PhysicsWorld::SyncJoint(JointState& j) {
 
 void PhysicsWorld::RebuildQueryStructures() {
     meshLayers_ = 0;
-    movingShapes_.clear();
+    movingScratch_.clear();
+    movingFirst_.fill(0);
     for (const auto& s : colliders_) {
         if (s->isMesh && s->role != ColliderState::Role::None && s->collider->gameObject())
             meshLayers_ |= 1u << unsigned(s->collider->gameObject()->layer());
-        if (s->hasQuery && (s->body || s->roaming)) movingShapes_.push_back(s->query);
+        if (s->hasQuery && (s->body || s->roaming) && s->query.layerBit) {
+            movingScratch_.push_back(s->query);
+            ++movingFirst_[size_t(std::countr_zero(s->query.layerBit)) + 1];
+        }
     }
+    // Grouped by layer, each layer's shapes in collider order: a query walks only its layers.
+    for (size_t layer = 0; layer < 32; ++layer) movingFirst_[layer + 1] += movingFirst_[layer];
+    movingShapes_.resize(movingScratch_.size());
+    std::array<std::uint32_t, 33> next = movingFirst_;
+    for (const QueryShape& q : movingScratch_)
+        movingShapes_[next[size_t(std::countr_zero(q.layerBit))]++] = q;
     // The tree groups its shapes by layer: a change of layer is a change of the tree.
     if (GameObject::layerChanges() != treeLayerChanges_) {
         treeLayerChanges_ = GameObject::layerChanges();
@@ -1214,6 +1228,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Calls f(shape) for the shapes of the layers in `mask`, of a list grouped by layer (`first[l]` is
+// where layer l begins, `first[l + 1]` where it ends).
+template <class F>
+void ForShapesOnLayers(const std::vector<QueryShape>& shapes,
+                       const std::array<std::uint32_t, 33>& first, std::uint32_t mask, F&& f) {
+    for (std::uint32_t bits = mask; bits; bits &= bits - 1) {
+        const size_t layer = size_t(std::countr_zero(bits));
+        for (std::uint32_t i = first[layer]; i < first[layer + 1]; ++i) f(shapes[i]);
+    }
+}
+
 bool ValidCast(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0)
         return false;
@@ -1259,8 +1284,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         }
     };
     staticTree_.VisitRay(origin, d, best, layers, visit);
-    for (const QueryShape& s : movingShapes_)
-        if (s.layerBit & layers) visit(s, best);
+    ForShapesOnLayers(movingShapes_, movingFirst_, layers,
+                      [&](const QueryShape& s) { visit(s, best); });
     Vector3 bestPoint = origin + d * best;
     if (meshLayers_ & layers) {
         MeshRayCallback cb;
@@ -1309,8 +1334,8 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
     };
     float reach = maxDistance;
     staticTree_.VisitRay(origin, d, reach, layers, visit);
-    for (const QueryShape& s : movingShapes_)
-        if (s.layerBit & layers) visit(s, reach);
+    ForShapesOnLayers(movingShapes_, movingFirst_, layers,
+                      [&](const QueryShape& s) { visit(s, reach); });
     if (meshLayers_ & layers) {
         MeshRayCallback cb;
         cb.mask = layerMask;
@@ -1349,14 +1374,13 @@ void PhysicsWorld::CollectOverlaps(const Vector3& center, float radius, int laye
     const Vector3 r = Vector3::one() * radius;
     const size_t first = rawHits_.size();
     staticTree_.VisitBox(center - r, center + r, layers, visit);
-    for (const QueryShape& s : movingShapes_) {
-        if (!(s.layerBit & layers)) continue;
+    ForShapesOnLayers(movingShapes_, movingFirst_, layers, [&](const QueryShape& s) {
         if (s.boundsMin.x > center.x + radius || s.boundsMax.x < center.x - radius ||
             s.boundsMin.y > center.y + radius || s.boundsMax.y < center.y - radius ||
             s.boundsMin.z > center.z + radius || s.boundsMax.z < center.z - radius)
-            continue;
+            return;
         visit(s);
-    }
+    });
     if (meshLayers_ & layers) {
         const size_t firstMesh = rawHits_.size();
         bt_->querySphere.setUnscaledRadius(std::max(radius, kMinExtent));

@@ -17,6 +17,7 @@
 // bounding-volume tree (static colliders) and list (colliders on rigid bodies), with exact analytic
 // tests; Bullet answers for mesh colliders and for sphere sweeps.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -132,7 +133,9 @@ private:
     std::uint64_t bodyGeneration_ = 1;  // bumped when bodies come or go
 
     StaticColliderTree staticTree_;
-    std::vector<QueryShape> movingShapes_;
+    std::vector<QueryShape> movingShapes_;         // grouped by layer
+    std::array<std::uint32_t, 33> movingFirst_{};  // where each layer's group begins
+    std::vector<QueryShape> movingScratch_;
     bool staticTreeDirty_ = true;
     int staticTreeBuilds_ = 0;
     int bodyRebuilds_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/physics/StaticColliderTree.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -11,21 +12,26 @@ constexpr int kLeafSize = 2;
 void StaticColliderTree::Clear() {
     nodes_.clear();
     shapes_.clear();
+    layers_ = 0;
 }
 
 void StaticColliderTree::Build(std::span<const QueryShape> shapes) {
     nodes_.clear();
     shapes_.clear();
-    if (shapes.empty()) return;
-    scratch_.assign(shapes.begin(), shapes.end());
-    order_.resize(shapes.size());
+    layers_ = 0;
+    // A shape of no layer is found by no query.
+    scratch_.clear();
+    for (const QueryShape& shape : shapes)
+        if (shape.layerBit) scratch_.push_back(shape);
+    if (scratch_.empty()) return;
+    order_.resize(scratch_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = int(i);
     // A binary tree over n leaves of up to kLeafSize shapes has fewer than 2n nodes; reserving
     // keeps references stable while Split appends.
-    nodes_.reserve(2 * shapes.size() + 1);
+    nodes_.reserve(2 * scratch_.size() + 1);
     nodes_.push_back({});
-    Split(0, 0, int(shapes.size()));
-    shapes_.reserve(shapes.size());
+    Split(0, 0, int(scratch_.size()));
+    shapes_.reserve(scratch_.size());
     for (int index : order_) shapes_.push_back(scratch_[size_t(index)]);
 }
 
@@ -46,8 +52,12 @@ void StaticColliderTree::Split(int node, int begin, int end) {
     Node& n = nodes_[size_t(node)];
     n.min[0] = bmin.x, n.min[1] = bmin.y, n.min[2] = bmin.z;
     n.max[0] = bmax.x, n.max[1] = bmax.y, n.max[2] = bmax.z;
-    n.layers = layers;
     const bool oneLayer = (layers & (layers - 1)) == 0;
+    // The first range of one layer on the way down is that layer's subtree.
+    if (oneLayer && !(layers_ & layers)) {
+        layers_ |= layers;
+        layerRoot_[std::countr_zero(layers)] = node;
+    }
     if (end - begin <= kLeafSize && oneLayer) {
         n.first = begin;
         n.count = end - begin;

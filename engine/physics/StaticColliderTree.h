@@ -5,10 +5,12 @@
 // is kept, so rebuilding allocates nothing once the tree has reached its size.
 //
 // Nodes are visited nearest first, and a visitor that shortens the ray (a closest-hit search)
-// prunes everything beyond its best hit. Shapes of different layers go to different subtrees, and
-// every node knows the layers below it, so that a query for walls never walks among the crew.
+// prunes everything beyond its best hit. Each layer's shapes have a subtree of their own, and a
+// query walks only the subtrees of the layers it asks for: a ray looking for walls never walks
+// among the crew.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -40,14 +42,18 @@ private:
         float min[3];
         std::int32_t first;  // leaf: first shape; inner: first of the two children
         float max[3];
-        std::int32_t count;    // leaf: shape count (> 0); inner: 0
-        std::uint32_t layers;  // the layer bits of the shapes below (a leaf's shapes share one)
+        std::int32_t count;  // leaf: shape count (> 0); inner: 0
     };
+    template <class Visit>
+    void VisitRayFrom(int root, const float* org, const float* inv, float& maxT,
+                      Visit& visit) const;
     void Split(int node, int begin, int end);
     int SplitByLayer(int begin, int end, std::uint32_t layers);
     int SplitBySpace(int begin, int end, const Vector3& cmin, const Vector3& cmax);
 
     std::vector<Node> nodes_;
+    std::int32_t layerRoot_[32] = {};  // the root of each layer's subtree
+    std::uint32_t layers_ = 0;         // the layers that have one
     std::vector<QueryShape> shapes_;
     std::vector<int> order_;
     std::vector<QueryShape> scratch_;
@@ -75,12 +81,18 @@ inline float RayEnterBox(const float* bmin, const float* bmax, const float* o, c
 template <class Visit>
 void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& maxT,
                                   std::uint32_t layerMask, Visit&& visit) const {
-    if (nodes_.empty() || !(nodes_[0].layers & layerMask)) return;
     const float org[3] = {o.x, o.y, o.z};
     // A huge finite inverse in place of infinity keeps 0 * inv from turning into NaN for rays that
     // run exactly along a node's face.
     const float inv[3] = {d.x != 0.0f ? 1.0f / d.x : 1e30f, d.y != 0.0f ? 1.0f / d.y : 1e30f,
                           d.z != 0.0f ? 1.0f / d.z : 1e30f};
+    for (std::uint32_t bits = layerMask & layers_; bits; bits &= bits - 1)
+        VisitRayFrom(layerRoot_[std::countr_zero(bits)], org, inv, maxT, visit);
+}
+
+template <class Visit>
+void StaticColliderTree::VisitRayFrom(int root, const float* org, const float* inv, float& maxT,
+                                      Visit& visit) const {
     struct Entry {
         int node;
         float t;
@@ -88,9 +100,9 @@ void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& max
     Entry stack[64];
     int sp = 0;
     const Node* nodes = nodes_.data();
-    float t0 = detail::RayEnterBox(nodes[0].min, nodes[0].max, org, inv, maxT);
-    if (t0 == Mathf::Infinity) return;
-    int current = 0;
+    if (detail::RayEnterBox(nodes[root].min, nodes[root].max, org, inv, maxT) == Mathf::Infinity)
+        return;
+    int current = root;
     for (;;) {
         const Node& n = nodes[current];
         if (n.count > 0) {
@@ -103,12 +115,8 @@ void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& max
             }
         } else {
             const int a = n.first, b = n.first + 1;
-            float ta = nodes[a].layers & layerMask
-                           ? detail::RayEnterBox(nodes[a].min, nodes[a].max, org, inv, maxT)
-                           : Mathf::Infinity;
-            float tb = nodes[b].layers & layerMask
-                           ? detail::RayEnterBox(nodes[b].min, nodes[b].max, org, inv, maxT)
-                           : Mathf::Infinity;
+            float ta = detail::RayEnterBox(nodes[a].min, nodes[a].max, org, inv, maxT);
+            float tb = detail::RayEnterBox(nodes[b].min, nodes[b].max, org, inv, maxT);
             int na = a, nb = b;
             if (tb < ta) {
                 std::swap(ta, tb);
@@ -135,15 +143,14 @@ void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& max
 template <class Visit>
 void StaticColliderTree::VisitBox(const Vector3& min, const Vector3& max, std::uint32_t layerMask,
                                   Visit&& visit) const {
-    if (nodes_.empty()) return;
     const float lo[3] = {min.x, min.y, min.z};
     const float hi[3] = {max.x, max.y, max.z};
     int stack[64];
     int sp = 0;
-    stack[sp++] = 0;
+    for (std::uint32_t bits = layerMask & layers_; bits; bits &= bits - 1)
+        stack[sp++] = layerRoot_[std::countr_zero(bits)];
     while (sp > 0) {
         const Node& n = nodes_[size_t(stack[--sp])];
-        if (!(n.layers & layerMask)) continue;
         if (n.min[0] > hi[0] || n.max[0] < lo[0] || n.min[1] > hi[1] || n.max[1] < lo[1] ||
             n.min[2] > hi[2] || n.max[2] < lo[2])
             continue;
