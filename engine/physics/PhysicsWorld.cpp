@@ -1312,6 +1312,30 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     return true;
 }
 
+int PhysicsWorld::GatherQueryShapes(const Vector3& min, const Vector3& max, int layerMask,
+                                    QueryTriggerInteraction triggers, std::span<QueryShape> out,
+                                    bool& meshes) {
+    meshes = false;
+    if (!Finite(min) || !Finite(max)) return 0;
+    EnsureSynced();
+    const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers);
+    const std::uint32_t layers = std::uint32_t(layerMask);
+    size_t count = 0;
+    // The tree hands over whole leaves: each shape's own bounds decide.
+    auto take = [&](const QueryShape& s) {
+        if (!hitTriggers && s.collider->isTrigger) return;
+        if (s.boundsMin.x > max.x || s.boundsMax.x < min.x || s.boundsMin.y > max.y ||
+            s.boundsMax.y < min.y || s.boundsMin.z > max.z || s.boundsMax.z < min.z)
+            return;
+        if (count < out.size()) out[count] = s;
+        ++count;
+    };
+    staticTree_.VisitBox(min, max, layers, take);
+    ForShapesOnLayers(movingShapes_, movingFirst_, layers, take);
+    meshes = (meshLayers_ & layers) != 0;
+    return int(count);
+}
+
 int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                              int layerMask, QueryTriggerInteraction triggers,
                              std::span<RaycastHit> out, std::vector<RaycastHit>* grow) {

@@ -73,6 +73,14 @@ public:
                       float maxDistance, int layerMask, QueryTriggerInteraction triggers,
                       bool includeInitialOverlaps, std::span<RaycastHit> out,
                       std::vector<RaycastHit>* grow);
+    /// Copies into `out` the query shapes (box, sphere and capsule colliders, as the rays test
+    /// them) of the layers in layerMask whose bounds meet the box [min, max], triggers left out
+    /// unless `triggers` asks for them; returns how many there are, which is more than out.size()
+    /// when they do not all fit. `meshes` tells whether those layers also hold mesh colliders,
+    /// which no query shape stands for. NearbyRaycaster is built on it.
+    int GatherQueryShapes(const Vector3& min, const Vector3& max, int layerMask,
+                          QueryTriggerInteraction triggers, std::span<QueryShape> out,
+                          bool& meshes);
 
     /// The underlying Bullet world (benchmarks compare against it; tools may inspect it).
     btCollisionWorld& bulletWorld();

@@ -86,6 +86,7 @@ void FieldOfView::ReserveBuffers() {
     const size_t points = size_t(steps + 1) * 3;
     viewPoints_.reserve(points);
     vertices_.reserve(points + 1);
+    normals_.reserve(points + 1);
     triangles_.reserve(points * 3);
     if (engine::Mesh* mesh = viewMesh.get()) mesh->Reserve(points + 1, points * 3);
     // A level's crew fits the kill panel's eight icons: finding a body mid-level adds no storage.
@@ -215,21 +216,32 @@ void FieldOfView::LateUpdate() {
 }
 
 ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    const engine::Vector3 dir = DirFromYaw(globalAngle);
-    const engine::Vector3 origin = transform()->position();
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, dir, hit, viewRadius, obstacleMask))
-        return {true, hit.point, hit.distance, globalAngle};
-    return {false, origin + dir * viewRadius, viewRadius, globalAngle};
+    return CastAt(globalAngle, nullptr);
 }
 
 EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast,
                                const ViewCastInfo& maxViewCast) const {
+    return FindEdgeWith(minViewCast, maxViewCast, nullptr);
+}
+
+ViewCastInfo FieldOfView::CastAt(float globalAngle, const engine::NearbyRaycaster* rays) const {
+    const engine::Vector3 dir = DirFromYaw(globalAngle);
+    const engine::Vector3 origin = transform()->position();
+    engine::RaycastHit hit;
+    const bool hitSomething =
+        rays ? rays->Raycast(origin, dir, hit, viewRadius)
+             : engine::Physics::Raycast(origin, dir, hit, viewRadius, obstacleMask);
+    if (hitSomething) return {true, hit.point, hit.distance, globalAngle};
+    return {false, origin + dir * viewRadius, viewRadius, globalAngle};
+}
+
+EdgeInfo FieldOfView::FindEdgeWith(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
+                                   const engine::NearbyRaycaster* rays) const {
     float minAngle = minViewCast.angle, maxAngle = maxViewCast.angle;
     engine::Vector3 minPoint = engine::Vector3::zero(), maxPoint = engine::Vector3::zero();
     for (int i = 0; i < edgeResolveIterations; ++i) {
         const float angle = (minAngle + maxAngle) * 0.5f;
-        const ViewCastInfo c = ViewCast(angle);
+        const ViewCastInfo c = CastAt(angle, rays);
         // Against the ray passed in, not the moving bound: the side the bisection keeps is the
         // one that looks like where it started.
         const bool exceeded = std::fabs(minViewCast.dst - c.dst) > edgeDstThreshold;
@@ -256,13 +268,19 @@ void FieldOfView::DrawFieldOfView() {
     if (viewPoints_.capacity() < size_t(stepCount + 1) * 3) ReserveBuffers();
     const float stepAngleSize = viewAngle / float(stepCount);
     const float firstAngle = transform()->eulerAngles().y + viewAngle * -0.5f;
+    // Every ray is horizontal and no longer than viewRadius: the square around the victim at its
+    // height holds all they can meet.
+    const engine::Vector3 origin = transform()->position();
+    const engine::Vector3 reach(viewRadius, 0.0f, viewRadius);
+    engine::NearbyRaycaster rays;
+    rays.Gather(origin - reach, origin + reach, obstacleMask);
     ViewCastInfo old;
     for (int i = 0; i <= stepCount; ++i) {
-        const ViewCastInfo cast = ViewCast(stepAngleSize * float(i) + firstAngle);
+        const ViewCastInfo cast = CastAt(stepAngleSize * float(i) + firstAngle, &rays);
         if (i > 0) {
             const bool edgeDstExceeded = std::fabs(old.dst - cast.dst) > edgeDstThreshold;
             if (old.hit != cast.hit || (old.hit && cast.hit && edgeDstExceeded)) {
-                const EdgeInfo edge = FindEdge(old, cast);
+                const EdgeInfo edge = FindEdgeWith(old, cast, &rays);
                 if (!IsZero(edge.pointA)) viewPoints_.push_back(edge.pointA);
                 if (!IsZero(edge.pointB)) viewPoints_.push_back(edge.pointB);
             }
@@ -282,8 +300,11 @@ void FieldOfView::DrawFieldOfView() {
         triangles_.push_back(std::uint32_t(j + 1));
         triangles_.push_back(std::uint32_t(j + 2));
     }
+    // The fan is flat in the victim's floor plane and winds clockwise seen from above: every
+    // normal is up, and working them out from the triangles would cost more than the rays.
+    normals_.resize(vertices_.size(), engine::Vector3::up());
     mesh->Clear();
     mesh->SetVertices(vertices_);
+    mesh->SetNormals(normals_);
     mesh->SetTriangles(triangles_);
-    mesh->RecalculateNormals();
 }

@@ -16,7 +16,9 @@
 // Events log: "body_found" {victim, body} (once per body for this field of view).
 //
 // Cost: the cone's mesh keeps its storage and the view points live in a buffer reserved once, so
-// drawing allocates nothing per frame; the rays use the engine's own query path (Physics::Raycast).
+// drawing allocates nothing per frame. A drawing's rays all start at the victim and end within
+// viewRadius: the obstacles there are gathered once per drawing (NearbyRaycaster) and each ray is
+// tested against those alone, with the hits Physics::Raycast gives.
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/NearbyRaycaster.h"
 #include "engine/reflect/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -124,9 +127,14 @@ private:
     void SetLook(engine::Material* material);
     /// Sizes the drawing buffers for the current settings (once, and again only if they grow).
     void ReserveBuffers();
+    /// ViewCast and FindEdge through `rays` (null: through Physics::Raycast).
+    ViewCastInfo CastAt(float globalAngle, const engine::NearbyRaycaster* rays) const;
+    EdgeInfo FindEdgeWith(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
+                          const engine::NearbyRaycaster* rays) const;
 
     std::vector<engine::Vector3> viewPoints_;
     std::vector<engine::Vector3> vertices_;
+    std::vector<engine::Vector3> normals_;  // all up; only ever grows
     std::vector<std::uint32_t> triangles_;
     unsigned reported_ = 0;
 };

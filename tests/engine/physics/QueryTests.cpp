@@ -5,6 +5,8 @@
 
 #include "engine/core/Mesh.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/NearbyRaycaster.h"
+#include "engine/platform/Random.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace physics_test {
@@ -348,6 +350,100 @@ TEST_F(PhysicsTest, AMeshColliderWithoutAMeshLogsAndStaysInert) {
     Step();
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     engine::Log::RemoveListener(listener);
+}
+
+namespace nearby {
+
+// Whether two answers to one ray are the same answer.
+void ExpectSameHit(bool nearbyFound, const RaycastHit& nearby, bool worldFound,
+                   const RaycastHit& world, const std::string& what) {
+    ASSERT_EQ(nearbyFound, worldFound) << what;
+    if (!worldFound) return;
+    EXPECT_EQ(nearby.collider.get(), world.collider.get()) << what;
+    EXPECT_EQ(nearby.distance, world.distance) << what;
+    EXPECT_TRUE(nearby.point == world.point) << what;
+    EXPECT_TRUE(nearby.normal == world.normal) << what;
+}
+
+}  // namespace nearby
+
+TEST_F(PhysicsTest, NearbyRaysGiveTheWorldsAnswersInsideTheirBoxAndOutside) {
+    // Static boxes, spheres and capsules, turned every way, a moving body among them, a trigger
+    // and another layer, all around the origin.
+    engine::Random::InitState(7);
+    for (int i = 0; i < 12; ++i) {
+        const Vector3 at(engine::Random::Range(-6.0f, 6.0f), engine::Random::Range(-1.0f, 1.0f),
+                         engine::Random::Range(-6.0f, 6.0f));
+        Collider* c = nullptr;
+        if (i % 3 == 0) {
+            c = Box("Box" + std::to_string(i), at, {1.5f, 2, 0.4f});
+        } else if (i % 3 == 1) {
+            c = Sphere("Ball" + std::to_string(i), at, 0.6f);
+        } else {
+            auto* capsule =
+                Object("Pillar" + std::to_string(i), at)->AddComponent<engine::CapsuleCollider>();
+            capsule->radius = 0.4f;
+            capsule->height = 2;
+            c = capsule;
+        }
+        c->transform()->SetRotation(engine::Quaternion::Euler(0, float(i) * 37, float(i) * 11));
+    }
+    Body(*Box("Crate", {2, 0, 2}), true);
+    Box("Zone", {-2, 0, -2}, {2, 2, 2})->isTrigger = true;
+    Box("Elsewhere", {0, 0, 3}, {1, 1, 1}, 9);
+    Step();
+
+    const Vector3 reach(5, 0, 5);
+    for (const auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide})
+        for (const int mask : {1, 1 << 9, Physics::kAllLayers}) {
+            engine::NearbyRaycaster rays;
+            rays.Gather(-reach, reach, mask, triggers);
+            EXPECT_TRUE(rays.answersLocally());
+            for (int i = 0; i < 360; i += 3) {
+                const float a = float(i) * engine::Mathf::Deg2Rad;
+                const Vector3 d(std::sin(a), 0, std::cos(a));
+                const std::string what =
+                    "mask " + std::to_string(mask) + ", yaw " + std::to_string(i);
+                // A ray inside the box, and one that leaves it (answered by the world).
+                for (const float length : {5.0f, 20.0f}) {
+                    RaycastHit near, world;
+                    const bool n = rays.Raycast(Vector3::zero(), d, near, length);
+                    const bool w =
+                        Physics::Raycast(Vector3::zero(), d, world, length, mask, triggers);
+                    nearby::ExpectSameHit(n, near, w, world, what);
+                }
+            }
+        }
+}
+
+TEST_F(PhysicsTest, NearbyRaysLeaveToTheWorldWhatTheirCopiesCannotAnswer) {
+    // More colliders than one gathering holds.
+    for (size_t i = 0; i <= engine::NearbyRaycaster::kCapacity; ++i)
+        Box("Post" + std::to_string(i), {float(i) * 0.1f - 2, 0, 3}, {0.05f, 1, 0.05f});
+    auto mesh = CubeMesh();
+    auto* hull = Object("Hull", {0, 0, -3})->AddComponent<engine::MeshCollider>();
+    hull->sharedMesh = mesh.get();
+    hull->gameObject()->SetLayer(12);
+    Step();
+    const Vector3 reach(5, 1, 5);
+
+    engine::NearbyRaycaster crowded;
+    crowded.Gather(-reach, reach, 1);
+    EXPECT_FALSE(crowded.answersLocally());
+    EXPECT_TRUE(crowded.Raycast(Vector3::zero(), {0, 0, 1}, 5));
+
+    engine::NearbyRaycaster meshes;
+    meshes.Gather(-reach, reach, 1 << 12);
+    EXPECT_FALSE(meshes.answersLocally());
+    RaycastHit hit;
+    ASSERT_TRUE(meshes.Raycast(Vector3::zero(), {0, 0, -1}, hit, 5));
+    EXPECT_EQ(hit.collider.get(), hull);
+
+    engine::NearbyRaycaster nowhere;
+    nowhere.Gather(Vector3(NAN, 0, 0), reach, 1);
+    EXPECT_FALSE(nowhere.answersLocally());
+    EXPECT_TRUE(nowhere.Raycast(Vector3::zero(), {0, 0, 1}, 5));
+    EXPECT_FALSE(nowhere.Raycast(Vector3::zero(), Vector3::zero(), 5)) << "no direction";
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "engine/physics/NearbyRaycaster.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticColliderTree.h"
+
+namespace engine {
+
+namespace {
+
+// Rays that end on the box's face, within rounding, still count as inside it.
+constexpr float kMargin = 1e-3f;
+
+bool FiniteVector(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+void NearbyRaycaster::Gather(const Vector3& min, const Vector3& max, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    layerMask_ = layerMask;
+    triggers_ = triggers;
+    count_ = 0;
+    local_ = false;
+    if (!FiniteVector(min) || !FiniteVector(max)) return;
+    min_ = min - Vector3::one() * kMargin;
+    max_ = max + Vector3::one() * kMargin;
+    PhysicsWorld* current = PhysicsWorld::TryCurrent();
+    PhysicsWorld& world = current ? *current : Engine::Current().GetOrAddSystem<PhysicsWorld>();
+    bool meshes = false;
+    const int found = world.GatherQueryShapes(min_, max_, layerMask, triggers, shapes_, meshes);
+    if (meshes || found > int(kCapacity)) return;
+    count_ = size_t(found);
+    local_ = true;
+}
+
+bool NearbyRaycaster::Inside(const Vector3& p) const {
+    return p.x >= min_.x && p.x <= max_.x && p.y >= min_.y && p.y <= max_.y && p.z >= min_.z &&
+           p.z <= max_.z;
+}
+
+bool NearbyRaycaster::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance) const {
+    return Cast(origin, direction, maxDistance, &hit);
+}
+
+bool NearbyRaycaster::Raycast(const Vector3& origin, const Vector3& direction,
+                              float maxDistance) const {
+    return Cast(origin, direction, maxDistance, nullptr);
+}
+
+bool NearbyRaycaster::Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           RaycastHit* hit) const {
+    const float len = direction.magnitude();
+    // What the world query refuses or cannot be answered here goes to it.
+    const bool valid = FiniteVector(origin) && std::isfinite(len) && len > 1e-12f &&
+                       std::isfinite(maxDistance) && maxDistance >= 0;
+    const Vector3 d = valid ? direction / len : Vector3::zero();
+    if (!valid || !local_ || !Inside(origin) || !Inside(origin + d * maxDistance)) {
+        RaycastHit ignored;
+        return Physics::Raycast(origin, direction, hit ? *hit : ignored, maxDistance, layerMask_,
+                                triggers_);
+    }
+    const float org[3] = {origin.x, origin.y, origin.z};
+    const float inv[3] = {d.x != 0.0f ? 1.0f / d.x : 1e30f, d.y != 0.0f ? 1.0f / d.y : 1e30f,
+                          d.z != 0.0f ? 1.0f / d.z : 1e30f};
+    float best = maxDistance;
+    const QueryShape* nearest = nullptr;
+    Vector3 normal;
+    for (size_t i = 0; i < count_; ++i) {
+        const QueryShape& s = shapes_[i];
+        if (detail::RayEnterBox(&s.boundsMin.x, &s.boundsMax.x, org, inv, best) == Mathf::Infinity)
+            continue;
+        float t;
+        Vector3 n;
+        if (RayShape(s, origin, d, best, t, n)) {
+            best = t;
+            nearest = &s;
+            normal = n;
+        }
+    }
+    if (!nearest) return false;
+    if (hit) {
+        hit->collider = nearest->collider;
+        hit->distance = best;
+        hit->point = origin + d * best;
+        hit->normal = normal;
+    }
+    return true;
+}
+
+}  // namespace engine
