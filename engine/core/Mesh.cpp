@@ -1,5 +1,6 @@
 #include "engine/core/Mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -71,10 +72,16 @@ void Mesh::SetTriangles(std::span<const std::uint32_t> triangles, int subMesh) {
     if (triangles.size() % 3 != 0)
         throw std::invalid_argument("triangle indices come in threes, got " +
                                     std::to_string(triangles.size()));
-    for (std::uint32_t i : triangles)
-        if (i >= vertices_.size())
-            throw std::invalid_argument("triangle index " + std::to_string(i) + " is outside the " +
-                                        std::to_string(vertices_.size()) + " vertices");
+    // The largest index decides (a loop without a branch, for meshes remade every frame); the
+    // message names the first index that is out.
+    std::uint32_t largest = 0;
+    for (std::uint32_t i : triangles) largest = std::max(largest, i);
+    if (!triangles.empty() && largest >= vertices_.size())
+        for (std::uint32_t i : triangles)
+            if (i >= vertices_.size())
+                throw std::invalid_argument("triangle index " + std::to_string(i) +
+                                            " is outside the " + std::to_string(vertices_.size()) +
+                                            " vertices");
     Assign(subMeshes_[size_t(subMesh)], triangles);
     Touch();
 }

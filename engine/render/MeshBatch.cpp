@@ -64,12 +64,20 @@ void MeshBatch::Rebuild(std::span<const Member> members) {
         const auto& n = mesh.normals();
         const auto& uv = mesh.uv();
         const auto& c = mesh.colors();
-        for (size_t i = 0; i < v.size(); ++i) {
-            positions_.push_back(model.MultiplyPoint3x4(v[i]));
-            normals_.push_back(normalMatrix.MultiplyVector(i < n.size() ? n[i] : Vector3::up()));
-            uv_.push_back(i < uv.size() ? uv[i] : Vector2(0, 0));
-            colors_.push_back(i < c.size() ? c[i] : Color::white());
-        }
+        // A mesh's channels are whole or empty: one pass per channel, copies where nothing moves.
+        for (const Vector3& p : v) positions_.push_back(model.MultiplyPoint3x4(p));
+        if (n.empty())
+            normals_.insert(normals_.end(), v.size(), normalMatrix.MultiplyVector(Vector3::up()));
+        else
+            for (const Vector3& normal : n) normals_.push_back(normalMatrix.MultiplyVector(normal));
+        if (uv.empty())
+            uv_.insert(uv_.end(), v.size(), Vector2(0, 0));
+        else
+            uv_.insert(uv_.end(), uv.begin(), uv.end());
+        if (c.empty())
+            colors_.insert(colors_.end(), v.size(), Color::white());
+        else
+            colors_.insert(colors_.end(), c.begin(), c.end());
         for (std::uint32_t i : mesh.GetTriangles(m.subMesh)) indices_.push_back(base + i);
     }
     mesh_.Clear();
