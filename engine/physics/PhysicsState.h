@@ -107,6 +107,25 @@ struct BodyState : PhysicsObjectInfo {
     // The fields the body was built with.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;
     bool builtKinematic = false, builtGravity = true;
+    // Whether a joint ties it to a dynamic body, as of the last sync (until then: assumed).
+    bool jointedToDynamic = true;
+    // A kinematic body the world leaves asleep (see PhysicsWorld::SyncBody) takes no velocity from
+    // its moves in Bullet: its placements at the last two steps give the velocity Bullet would
+    // have derived from them.
+    bool idle = false;
+    int idleSteps = 0;
+    btTransform idleFrom, idleTo;
+    btScalar idleDt = 0;
+
+    /// The body's velocities as Bullet has them, or would have them were it awake.
+    void Velocities(btVector3& linear, btVector3& angular) const {
+        if (idle && idleSteps > 0) {
+            btTransformUtil::calculateVelocity(idleFrom, idleTo, idleDt, linear, angular);
+            return;
+        }
+        linear = body->getLinearVelocity();
+        angular = body->getAngularVelocity();
+    }
     float depenetrationLimit = 1e32f;
     // The transform's placement when the physics last placed the body or read it.
     Vector3 lastPosition;

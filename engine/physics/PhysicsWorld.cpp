@@ -318,6 +318,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
             DetachCollider(*s);
             s->body = nullptr;
         }
+    if (b->idle) LeaveIdle(*b);
     if (b->inWorld) bt_->world.removeRigidBody(b->body.get());
     // Remember the velocity: a body disabled and enabled again carries on.
     if (b->body) {
@@ -383,11 +384,27 @@ void PhysicsWorld::RefreshQueryLayers() {
 void PhysicsWorld::SyncTransforms() {
     // Colliders first (they tell their bodies about changed layouts), then bodies, then joints.
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    // Bodies that turn dynamic now wake the kinematic ones they are jointed to before they step
+    // together; joints made now are looked at once they are.
+    MarkJointedToDynamic();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], true);
     for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(*joints_[i]);
+    MarkJointedToDynamic();
+    for (auto& b : bodies_)
+        if (b->idle && b->jointedToDynamic) LeaveIdle(*b);
     RebuildQueryStructures();
     syncDirty_ = false;
     syncedFrame_ = Time::frameCount();
+}
+
+void PhysicsWorld::MarkJointedToDynamic() {
+    for (const auto& b : bodies_) b->jointedToDynamic = false;
+    // The kind a body's component asks for: the one it is about to be built with.
+    for (const auto& j : joints_) {
+        if (!j->constraint || !j->a || !j->b) continue;
+        if (!j->b->rb->isKinematic) j->a->jointedToDynamic = true;
+        if (!j->a->rb->isKinematic) j->b->jointedToDynamic = true;
+    }
 }
 
 void PhysicsWorld::BuildShape(ColliderState& s, const ColliderGeometry& g) {
@@ -603,6 +620,7 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
 void PhysicsWorld::RebuildBody(BodyState& b) {
     ++bodyRebuilds_;
     Rigidbody& rb = *b.rb;
+    if (b.idle) LeaveIdle(b);
     const Vector3 keepV = b.body ? FromBt(b.body->getLinearVelocity()) : rb.velocity_;
     const Vector3 keepW = b.body ? FromBt(b.body->getAngularVelocity()) : rb.angularVelocity_;
     if (b.inWorld) {
@@ -712,6 +730,12 @@ void PhysicsWorld::SyncBody(BodyState& b, bool applyPending) {
         rb.mass != b.builtMass || rb.drag != b.builtDrag || rb.angularDrag != b.builtAngularDrag)
         b.layoutDirty = true;
     b.depenetrationLimit = std::max(rb.maxDepenetrationVelocity, 0.0f);
+    // A kinematic body without colliders that holds no dynamic body (an animated bone of a living
+    // ragdoll) meets nothing and moves nothing: placed, but left asleep, so that Bullet spends
+    // nothing on it in its steps (bounds, velocities). A collider or a change of kind rebuilds it
+    // awake.
+    const bool idle = b.builtKinematic && b.children.empty() && !b.jointedToDynamic;
+    if (b.idle && !idle) LeaveIdle(b);
     if (b.layoutDirty) {
         RebuildBody(b);
     } else {
@@ -724,9 +748,11 @@ void PhysicsWorld::SyncBody(BodyState& b, bool applyPending) {
             // the move and pushes what is in the way); a dynamic one moved by code is placed.
             b.body->setWorldTransform(world);
             if (!b.builtKinematic) b.body->setInterpolationWorldTransform(world);
-            b.body->activate(true);
-            // A body without colliders (an animated bone that only holds a joint) meets nothing:
-            // its bounds are never asked for.
+            if (!idle)
+                b.body->activate(true);
+            else if (!b.idle)
+                EnterIdle(b);
+            // A body without colliders meets nothing: its bounds are never asked for.
             if (!b.children.empty()) bt_->world.updateSingleAabb(b.body.get());
             b.lastPosition = p;
             b.lastRotation = q;
@@ -756,7 +782,31 @@ void PhysicsWorld::SyncBody(BodyState& b, bool applyPending) {
         }
         pd = Rigidbody::Pending{};
     }
-    b.velocityBeforeStep = FromBt(b.body->getLinearVelocity());
+    // Only contacts read it, and a body left asleep has no collider to touch anything with.
+    if (!b.idle) b.velocityBeforeStep = FromBt(b.body->getLinearVelocity());
+}
+
+void PhysicsWorld::EnterIdle(BodyState& b) {
+    b.idle = true;
+    b.idleSteps = 0;
+    // Bullet's last step left the body's placement then in its interpolation transform.
+    b.idleTo = b.body->getInterpolationWorldTransform();
+    b.body->setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::LeaveIdle(BodyState& b) {
+    if (b.idleSteps > 0) {
+        btVector3 linear, angular;
+        b.Velocities(linear, angular);
+        b.body->setLinearVelocity(linear);
+        b.body->setAngularVelocity(angular);
+        b.body->setInterpolationLinearVelocity(linear);
+        b.body->setInterpolationAngularVelocity(angular);
+        b.body->setInterpolationWorldTransform(b.idleTo);
+    }
+    b.idle = false;
+    b.idleSteps = 0;
+    b.body->activate(true);
 }
 
 void PhysicsWorld::DestroyJointConstraint(JointState& j) {
@@ -881,6 +931,14 @@ void PhysicsWorld::RebuildQueryStructures() {
 
 void PhysicsWorld::FixedStep(float dt) {
     SyncTransforms();
+    // What Bullet's step keeps of an awake kinematic body's moves (see EnterIdle).
+    for (auto& b : bodies_)
+        if (b->idle) {
+            b->idleFrom = b->idleTo;
+            b->idleTo = b->body->getWorldTransform();
+            b->idleDt = dt;
+            ++b->idleSteps;
+        }
     bt_->world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
     GatherContacts();

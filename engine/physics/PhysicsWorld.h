@@ -117,6 +117,12 @@ private:
     void SyncCollider(ColliderState& s);
     void SyncBody(BodyState& b, bool applyPending);
     void SyncJoint(JointState& j);
+    /// Which bodies a joint ties to a dynamic body (kinematic bones that hold none may sleep).
+    void MarkJointedToDynamic();
+    /// Puts a kinematic body that meets and holds nothing to sleep, and wakes it with the
+    /// velocities Bullet would have given it awake.
+    void EnterIdle(BodyState& b);
+    void LeaveIdle(BodyState& b);
     void BuildShape(ColliderState& s, const struct ColliderGeometry& g);
     void DetachCollider(ColliderState& s);
     void AttachCollider(ColliderState& s, const struct ColliderGeometry& g);

@@ -21,8 +21,11 @@ void Rigidbody::OnDisable() {
 }
 
 Vector3 Rigidbody::velocity() const {
-    if (state_ && state_->body && !pending_.setVelocity)
-        return FromBt(state_->body->getLinearVelocity());
+    if (state_ && state_->body && !pending_.setVelocity) {
+        btVector3 linear, angular;
+        state_->Velocities(linear, angular);
+        return FromBt(linear);
+    }
     return velocity_;
 }
 
@@ -35,8 +38,11 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    if (state_ && state_->body && !pending_.setAngularVelocity)
-        return FromBt(state_->body->getAngularVelocity());
+    if (state_ && state_->body && !pending_.setAngularVelocity) {
+        btVector3 linear, angular;
+        state_->Velocities(linear, angular);
+        return FromBt(angular);
+    }
     return angularVelocity_;
 }
 

@@ -129,6 +129,47 @@ TEST_F(PhysicsTest, ACharacterJointHoldsAndLimitsAHangingLimb) {
     EXPECT_LT(drop, 36.0f);
 }
 
+TEST_F(PhysicsTest, AnimatedBonesWithoutCollidersKeepTheVelocityOfTheirMoves) {
+    // A living ragdoll's bones: kinematic, no collider, jointed to one another. The physics may
+    // leave them out of its steps, but what they report and hand on stays what their moves make.
+    engine::PhysicsWorld& world = engine_->GetOrAddSystem<engine::PhysicsWorld>();
+    engine::GameObject* hips = Object("Hips", {0, 1, 0});
+    engine::Rigidbody* hipsBody = Body(*hips->transform(), true);
+    engine::GameObject* leg = Object("Leg", {0, 0.5f, 0});
+    leg->transform()->SetParent(hips->transform(), true);
+    engine::Rigidbody* legBody = Body(*leg->transform(), true);
+    leg->AddComponent<engine::CharacterJoint>()->connectedBody = hipsBody;
+    // A hanging limb on an animated anchor: the anchor must keep dragging it.
+    engine::GameObject* anchor = Object("Anchor", {0, 5, 5});
+    engine::Rigidbody* anchorBody = Body(*anchor->transform(), true);
+    auto* limb = Box("Limb", {0, 4, 5}, {0.2f, 1, 0.2f});
+    Body(*limb);
+    auto* hold = limb->gameObject()->AddComponent<engine::CharacterJoint>();
+    hold->connectedBody = anchorBody;
+    hold->anchor = {0, 0.5f, 0};
+
+    // Walking at 1 m/s and turning at 1 rad/s, one fixed step at a time.
+    for (int i = 1; i <= 60; ++i) {
+        hips->transform()->SetPositionAndRotation(
+            {0.02f * float(i), 1, 0},
+            engine::Quaternion::AngleAxis(0.02f * float(i) * engine::Mathf::Rad2Deg, {0, 1, 0}));
+        anchor->transform()->SetPosition({0.02f * float(i), 5, 5});
+        world.FixedStep(0.02f);
+    }
+    EXPECT_NEAR(Vector3::Distance(hipsBody->velocity(), {1, 0, 0}), 0, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(hipsBody->angularVelocity(), {0, 1, 0}), 0, 1e-3f);
+    EXPECT_GT(limb->transform()->position().x, 0.7f) << "dragged along by its anchor";
+
+    // The kill: the bones get their colliders and fall as a ragdoll, carrying on their motion.
+    for (engine::Rigidbody* bone : {hipsBody, legBody}) {
+        bone->gameObject()->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+        bone->isKinematic = false;
+    }
+    world.FixedStep(0.02f);
+    EXPECT_NEAR(hipsBody->velocity().x, 1, 1e-3f);
+    EXPECT_LT(hipsBody->velocity().y, 0);
+}
+
 TEST_F(PhysicsTest, ATumblingRagdollIsNotRebuiltForTheNoiseOfItsPoseReadBack) {
     // A dead crew member's bones: a limb body under another body in the hierarchy, both simulated,
     // with sight rays cast between steps (each cast syncs what moved). Reading the poses back
