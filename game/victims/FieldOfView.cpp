@@ -30,6 +30,26 @@ engine::Vector3 DirFromYaw(float degrees) {
     return engine::Vector3(std::sin(a), 0.0f, std::cos(a));
 }
 
+// The box that holds a fan of horizontal rays of length `radius` from `origin`, with yaws from
+// `from` to `to` degrees: the origin, both edges and the compass points between them. A fan of a
+// full turn or more (or a broken one) gets the whole square.
+void FanBounds(const engine::Vector3& origin, float radius, float from, float to,
+               engine::Vector3& min, engine::Vector3& max) {
+    const engine::Vector3 reach(radius, 0.0f, radius);
+    min = origin - reach;
+    max = origin + reach;
+    if (!(to - from < 360.0f) || !std::isfinite(from)) return;
+    min = max = origin;
+    auto add = [&](float yaw) {
+        const engine::Vector3 p = origin + DirFromYaw(yaw) * radius;
+        min = engine::Vector3::Min(min, p);
+        max = engine::Vector3::Max(max, p);
+    };
+    add(from);
+    add(to);
+    for (float k = std::ceil(from / 90.0f) * 90.0f; k < to; k += 90.0f) add(k);
+}
+
 }  // namespace
 
 void FieldOfView::Reflect(engine::TypeBuilder<FieldOfView>& t) {
@@ -268,12 +288,13 @@ void FieldOfView::DrawFieldOfView() {
     if (viewPoints_.capacity() < size_t(stepCount + 1) * 3) ReserveBuffers();
     const float stepAngleSize = viewAngle / float(stepCount);
     const float firstAngle = transform()->eulerAngles().y + viewAngle * -0.5f;
-    // Every ray is horizontal and no longer than viewRadius: the square around the victim at its
-    // height holds all they can meet.
+    // Every ray is horizontal, no longer than viewRadius and within the cone's angle: the box
+    // around that fan at the victim's height holds all they can meet.
     const engine::Vector3 origin = transform()->position();
-    const engine::Vector3 reach(viewRadius, 0.0f, viewRadius);
+    engine::Vector3 fanMin, fanMax;
+    FanBounds(origin, viewRadius, firstAngle, firstAngle + viewAngle, fanMin, fanMax);
     engine::NearbyRaycaster rays;
-    rays.Gather(origin - reach, origin + reach, obstacleMask);
+    rays.Gather(fanMin, fanMax, obstacleMask);
     ViewCastInfo old;
     for (int i = 0; i <= stepCount; ++i) {
         const ViewCastInfo cast = CastAt(stepAngleSize * float(i) + firstAngle, &rays);
