@@ -65,11 +65,17 @@ void MeshBatch::Rebuild(std::span<const Member> members) {
         const auto& uv = mesh.uv();
         const auto& c = mesh.colors();
         // A mesh's channels are whole or empty: one pass per channel, copies where nothing moves.
-        for (const Vector3& p : v) positions_.push_back(model.MultiplyPoint3x4(p));
-        if (n.empty())
+        // Written in place: the room is there, and a push per value would check it every time.
+        positions_.resize(base + v.size());
+        Vector3* position = positions_.data() + base;
+        for (size_t i = 0; i < v.size(); ++i) position[i] = model.MultiplyPoint3x4(v[i]);
+        if (n.empty()) {
             normals_.insert(normals_.end(), v.size(), normalMatrix.MultiplyVector(Vector3::up()));
-        else
-            for (const Vector3& normal : n) normals_.push_back(normalMatrix.MultiplyVector(normal));
+        } else {
+            normals_.resize(base + n.size());
+            Vector3* normal = normals_.data() + base;
+            for (size_t i = 0; i < n.size(); ++i) normal[i] = normalMatrix.MultiplyVector(n[i]);
+        }
         if (uv.empty())
             uv_.insert(uv_.end(), v.size(), Vector2(0, 0));
         else
@@ -78,7 +84,11 @@ void MeshBatch::Rebuild(std::span<const Member> members) {
             colors_.insert(colors_.end(), v.size(), Color::white());
         else
             colors_.insert(colors_.end(), c.begin(), c.end());
-        for (std::uint32_t i : mesh.GetTriangles(m.subMesh)) indices_.push_back(base + i);
+        const auto& triangles = mesh.GetTriangles(m.subMesh);
+        const size_t first = indices_.size();
+        indices_.resize(first + triangles.size());
+        std::uint32_t* index = indices_.data() + first;
+        for (size_t i = 0; i < triangles.size(); ++i) index[i] = base + triangles[i];
     }
     mesh_.Clear();
     mesh_.SetVertices(positions_);
