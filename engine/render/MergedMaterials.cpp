@@ -73,6 +73,8 @@ bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> 
     source_ = const_cast<Mesh*>(&mesh);
     sourceVersion_ = mesh.version();
     keys_.swap(scratch_);
+    // The next frame's keys go into the storage the old ones leave: room for as many.
+    scratch_.reserve(keys_.size());
     mergeable_ = CanMerge(slots);
     if (mergeable_) Rebuild(mesh, slots);
     return mergeable_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Room.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -46,6 +47,7 @@ void RenderSystem::BeforeUpdate() {
 
 void RenderSystem::Prepare() {
     prepared_.clear();
+    preparedDraws_ = 0;
     models_.clear();
     bones_.clear();
     for (Renderer* r : RenderRegistry::renderers()) {
@@ -75,6 +77,7 @@ void RenderSystem::Prepare() {
                 p.merged = &r->merged_->material();
             }
         }
+        preparedDraws_ += size_t(p.mesh->subMeshCount());
         prepared_.push_back(p);
     }
     particles_.clear();
@@ -239,6 +242,8 @@ void RenderSystem::Render() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
+    device_->ExpectMore(cameras_.size(),
+                        cameras_.size() * (preparedDraws_ + particles_.size() + 1));
     for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;
         DrawCamera(*camera, view);
@@ -305,6 +310,21 @@ RenderSystem::BatchSlot& RenderSystem::SlotFor(const Camera& camera, const Mater
     return *idle;
 }
 
+void RenderSystem::NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material) {
+    // Neighbours in the list mostly share a material: the last entry is looked at first.
+    auto room = !batchRoom_.empty() && batchRoom_.back().material == &material
+                    ? batchRoom_.end() - 1
+                    : std::find_if(batchRoom_.begin(), batchRoom_.end(),
+                                   [&](const BatchRoom& r) { return r.material == &material; });
+    if (room == batchRoom_.end()) {
+        batchRoom_.push_back({&material, 0, 0, 0});
+        room = batchRoom_.end() - 1;
+    }
+    ++room->members;
+    room->vertices += mesh.vertices().capacity();
+    room->indices += mesh.GetTriangles(subMesh).capacity();
+}
+
 void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent) {
     runCounts_.clear();
     size_t out = 0;
@@ -334,6 +354,9 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
             batchMembers_.push_back({items[k].mesh, items[k].subMesh, items[k].model});
             batchRenderers_.push_back(items[k].renderer);
         }
+        for (const BatchRoom& room : batchRoom_)
+            if (room.material == items[i].material)
+                slot.batch.SetAside(room.members, room.vertices, room.indices);
         slot.batch.Update(batchMembers_);
         batch.mesh = &slot.batch.mesh();
         batch.subMesh = 0;
@@ -352,6 +375,11 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     const Vector3 corners[4] = {
         {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // Room for every blob of the frame, seen or not: a caster walking into view grows nothing.
+    SetAsideRoom(blobPositions_, blobs_.size() * 4);
+    SetAsideRoom(blobUVs_, blobs_.size() * 4);
+    SetAsideRoom(blobColors_, blobs_.size() * 4);
+    SetAsideRoom(blobIndices_, blobs_.size() * 6);
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
@@ -377,6 +405,7 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     target->lastFrame = frame_;
     Mesh& mesh = target->mesh;
     mesh.Clear();
+    mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
     mesh.SetVertices(blobPositions_);
     mesh.SetUVs(blobUVs_);
     mesh.SetColors(blobColors_);
@@ -413,10 +442,22 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     decals_.clear();
     transparent_.clear();
     batchRenderers_.clear();
+    batchRoom_.clear();
+    // Room for every prepared renderer in any list, seen or not: turning the view onto more of
+    // them than ever before grows nothing.
+    SetAsideRoom(opaque_, preparedDraws_);
+    SetAsideRoom(decals_, preparedDraws_);
+    SetAsideRoom(transparent_, preparedDraws_ + particles_.size());
+    SetAsideRoom(batchRenderers_, preparedDraws_);
+    SetAsideRoom(batchMembers_, preparedDraws_);
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
         if ((camera.cullingMask & (1 << p.layer)) == 0 || !frustum.Intersects(p.bounds)) {
             ++stats_.culledRenderers;
+            if (p.batchable)
+                for (int s = 0; s < p.mesh->subMeshCount(); ++s)
+                    if (const Material* m = p.merged ? p.merged : p.renderer->MaterialFor(s))
+                        NoteBatchRoom(*p.mesh, s, *m);
             continue;
         }
         p.renderer->visible_ = true;
@@ -424,6 +465,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
         for (int s = 0; s < p.mesh->subMeshCount(); ++s) {
             const Material* m = p.merged ? p.merged : p.renderer->MaterialFor(s);
             if (!m) continue;
+            if (p.batchable) NoteBatchRoom(*p.mesh, s, *m);
             auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
             list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
                             p.batchable, 0, 0, int(list.size())});

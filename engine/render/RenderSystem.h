@@ -142,6 +142,17 @@ private:
     std::vector<MeshBatch::Member> batchMembers_;
     std::vector<const Renderer*> batchRenderers_;
     std::vector<std::pair<const Material*, int>> runCounts_;
+    // Per material, the room its batchable renderers set aside, seen or not: a batch (the sight
+    // cones, the level's pieces) grows once for all of them, not each time one more comes into
+    // view.
+    struct BatchRoom {
+        const Material* material;
+        size_t members, vertices, indices;
+    };
+    // Draws the prepared renderers could make (one per sub-mesh): the room of the frame's lists.
+    size_t preparedDraws_ = 0;
+    std::vector<BatchRoom> batchRoom_;
+    void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;
     std::vector<Vector2> blobUVs_;
