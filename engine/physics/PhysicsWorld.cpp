@@ -901,6 +901,7 @@ bool PhysicsWorld::UnderMovingBody(const BodyState& b) const {
 
 void PhysicsWorld::WriteBackBodies() {
     writeOrder_.clear();
+    writeOrder_.reserve(bodies_.capacity());
     for (auto& b : bodies_) {
         if (!b->inWorld || b->builtKinematic) continue;
         // A resting body is written back too when a moving body above it drags its transform
@@ -932,6 +933,15 @@ void PhysicsWorld::WriteBackBodies() {
 void PhysicsWorld::GatherContacts() {
     currentPairs_.clear();
     btDispatcher& dispatcher = bt_->dispatcher;
+    // A manifold gives at most one pair. The step's lists grow to twice the most manifolds seen,
+    // so pieces landing on the floor one after another do not grow them step by step.
+    if (const size_t manifolds = size_t(dispatcher.getNumManifolds());
+        manifolds > currentPairs_.capacity()) {
+        currentPairs_.reserve(manifolds * 2);
+        keyScratch_.reserve(manifolds * 2);
+        touchingKeys_.reserve(manifolds * 2);
+        events_.reserve(manifolds * 2);
+    }
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
