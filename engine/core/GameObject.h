@@ -127,6 +127,7 @@ private:
     friend class Lifecycle;
     friend class ObjectLoader;
     friend class SceneManager;
+    friend void PlaceDetached(GameObject& copy, Transform* parent);
 
     using Matcher = bool (*)(const Component*);
     // A reflected class answers "is a" through its declared bases, which costs a few pointer
