@@ -91,7 +91,10 @@ public:
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
-        std::vector<Component*> found;
+        // Gathered in a list kept per thread: the result is the call's one allocation, however
+        // many components the tree holds.
+        std::vector<Component*>& found = CollectScratch();
+        found.clear();
         CollectInTree(includeInactive, &Matches<T>, found);
         std::vector<T*> out;
         out.reserve(found.size());
@@ -148,6 +151,7 @@ private:
     }
     Component* FindInTree(bool includeInactive, Matcher match) const;
     void CollectInTree(bool includeInactive, Matcher match, std::vector<Component*>& out) const;
+    static std::vector<Component*>& CollectScratch();
     Component* FindInParents(Matcher match) const;
 
     void AddComponentObject(std::unique_ptr<Component> c);

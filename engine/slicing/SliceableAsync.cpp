@@ -152,9 +152,10 @@ void SliceableAsync::TakeUp(const std::shared_ptr<SliceJob>& job, const SliceCal
 void SliceableAsync::BuildPieces(SliceJob& job, SliceResult& result) {
     GameObject& self = *gameObject();
     GameObject* copy = Instantiate(self, transform()->parent(), true);
+    const Counterparts<Renderer> counterparts(self, *copy);
     std::vector<Renderer*> theirs;
-    for (const auto& in : job.renderers)
-        theirs.push_back(Counterpart(self, *copy, in.renderer.get()));
+    theirs.reserve(job.renderers.size());
+    for (const auto& in : job.renderers) theirs.push_back(counterparts.Of(in.renderer.get()));
     for (size_t i = 0; i < job.renderers.size(); ++i) {
         Renderer* mine = job.renderers[i].renderer.get();
         MeshCutResult& cut = job.cuts[i];
