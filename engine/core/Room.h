@@ -1,8 +1,8 @@
 #pragma once
-// SetAsideRoom: grows a vector's storage to hold at least `count` elements, doubling when it grows
-// at all, as push_back does. Per-frame lists given room for everything the frame could hold (every
-// renderer, seen or not) then keep the slack of doubling: one renderer more than last frame costs
-// no new storage.
+// SetAsideRoom: grows a vector's storage to hold at least `count` elements with half as much again
+// to spare, or doubles it when that is more, as push_back does. Per-frame lists given room for
+// everything the frame could hold (every renderer, seen or not) then keep some slack: one renderer
+// more than last frame (a knife shown) costs no new storage.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +12,7 @@ namespace engine {
 
 template <class T, class A>
 void SetAsideRoom(std::vector<T, A>& v, std::size_t count) {
-    if (v.capacity() < count) v.reserve(std::max(count, v.capacity() * 2));
+    if (v.capacity() < count) v.reserve(std::max(count + count / 2, v.capacity() * 2));
 }
 
 }  // namespace engine

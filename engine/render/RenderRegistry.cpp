@@ -18,5 +18,9 @@ std::vector<ParticleSystem*>& RenderRegistry::particleSystems() {
     static std::vector<ParticleSystem*> list;
     return list;
 }
+std::vector<Renderer*>& RenderRegistry::created() {
+    static std::vector<Renderer*> list;
+    return list;
+}
 
 }  // namespace engine

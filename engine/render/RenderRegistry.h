@@ -20,6 +20,9 @@ public:
     static std::vector<Light*>& lights();
     static std::vector<Renderer*>& renderers();
     static std::vector<ParticleSystem*>& particleSystems();
+    /// Renderers made since the renderer last looked (active or not): it prepares what they will
+    /// need to be drawn (merged sub-meshes) before they are first shown.
+    static std::vector<Renderer*>& created();
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

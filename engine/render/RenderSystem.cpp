@@ -45,7 +45,24 @@ void RenderSystem::BeforeUpdate() {
     windowOpen_ = device_->PollEvents() && windowOpen_;
 }
 
+void RenderSystem::PrepareCreated() {
+    // A renderer hidden when the level starts (the impostor's knife) merges its sub-meshes now
+    // rather than on the frame it is first shown; templates wait in no list (their copies are
+    // made renderers of their own).
+    for (Renderer* r : RenderRegistry::created()) {
+        if (!r->gameObject() || r->gameObject()->isTemplate() || r->merged_) continue;
+        const Mesh* mesh = r->drawnMesh();
+        if (!mesh || mesh->subMeshCount() < 2) continue;
+        slots_.clear();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) slots_.push_back(r->MaterialFor(s));
+        r->merged_ = std::make_unique<MergedMaterials>();
+        r->merged_->Update(*mesh, slots_);
+    }
+    RenderRegistry::created().clear();
+}
+
 void RenderSystem::Prepare() {
+    PrepareCreated();
     prepared_.clear();
     preparedDraws_ = 0;
     models_.clear();

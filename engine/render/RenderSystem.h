@@ -118,6 +118,7 @@ private:
     void PrepareBlobs(const Vector3& lightDirection, float strength);
     void BuildReceiverGrid();
     void DrawCamera(Camera& camera, ViewSetup& view);
+    void PrepareCreated();
     void MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent);
     BatchSlot& SlotFor(const Camera& camera, const Material* material, bool transparent, int run);
     void DrawBlobs(const Camera& camera, const Frustum& frustum);

@@ -10,10 +10,13 @@
 
 namespace engine {
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    RenderRegistry::created().push_back(this);
+}
 
 Renderer::~Renderer() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
+    RenderRegistry::Remove(RenderRegistry::created(), this);
 }
 
 Material* Renderer::sharedMaterial() const {
