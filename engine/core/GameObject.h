@@ -165,6 +165,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once it joins a scene as active
+    bool beingDeleted_ = false;       // destroyed now, its calls under way (see Engine)
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t ownerSlot_ = 0;
