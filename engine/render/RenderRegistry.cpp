@@ -18,6 +18,10 @@ std::vector<ParticleSystem*>& RenderRegistry::particleSystems() {
     static std::vector<ParticleSystem*> list;
     return list;
 }
+std::vector<Renderer*>& RenderRegistry::dormant() {
+    static std::vector<Renderer*> list;
+    return list;
+}
 std::vector<Renderer*>& RenderRegistry::created() {
     static std::vector<Renderer*> list;
     return list;

@@ -23,6 +23,9 @@ public:
     /// Renderers made since the renderer last looked (active or not): it prepares what they will
     /// need to be drawn (merged sub-meshes) before they are first shown.
     static std::vector<Renderer*>& created();
+    /// Renderers that were enabled once and are not now (a sight cone while its crew member
+    /// works): batches keep room for them to come back.
+    static std::vector<Renderer*>& dormant();
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

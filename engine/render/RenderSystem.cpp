@@ -312,7 +312,8 @@ RenderSystem::BatchSlot& RenderSystem::SlotFor(const Camera& camera, const Mater
         if (s->camera == &camera && s->material == material && s->transparent == transparent &&
             s->run == run)
             return *s;
-        if (s->lastFrame < frame_ - 1) idle = s.get();
+        // An idle batch of the same material first: its room already fits these members.
+        if (s->lastFrame < frame_ - 1 && (!idle || idle->material != material)) idle = s.get();
     }
     // A batch unused since before the last frame takes the new key: its buffers are reused, so
     // runs that come and go (cones passing in front of one another) allocate nothing.
@@ -487,6 +488,15 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
             list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
                             p.batchable, 0, 0, int(list.size())});
         }
+    }
+    // Hidden for now (a sight cone while its crew member works), back later: its batch keeps room.
+    for (const Renderer* r : RenderRegistry::dormant()) {
+        const Mesh* mesh = r->drawnMesh();
+        if (!mesh || r->asSkinned() || r->merged_ ||
+            mesh->vertices().size() > MeshBatch::kMaxMemberVertices)
+            continue;
+        for (int s = 0; s < mesh->subMeshCount(); ++s)
+            if (const Material* m = r->MaterialFor(s)) NoteBatchRoom(*mesh, s, *m);
     }
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;

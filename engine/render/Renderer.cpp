@@ -17,6 +17,7 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
     RenderRegistry::Remove(RenderRegistry::created(), this);
+    RenderRegistry::Remove(RenderRegistry::dormant(), this);
 }
 
 Material* Renderer::sharedMaterial() const {
@@ -92,10 +93,12 @@ void Renderer::Awake() {
     RetainInstances();
 }
 void Renderer::OnEnable() {
+    RenderRegistry::Remove(RenderRegistry::dormant(), this);
     RenderRegistry::Add(RenderRegistry::renderers(), this);
 }
 void Renderer::OnDisable() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
+    RenderRegistry::Add(RenderRegistry::dormant(), this);
     visible_ = false;
 }
 
