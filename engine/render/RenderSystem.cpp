@@ -339,6 +339,7 @@ void RenderSystem::NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& 
         room = batchRoom_.end() - 1;
     }
     ++room->members;
+    if (material.isDecal()) ++decalMembers_;
     room->vertices += mesh.vertices().capacity();
     room->indices += mesh.GetTriangles(subMesh).capacity();
 }
@@ -372,9 +373,12 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
             batchMembers_.push_back({items[k].mesh, items[k].subMesh, items[k].model});
             batchRenderers_.push_back(items[k].renderer);
         }
+        // Decals change material as they go (a cone turning suspicious moves to the other
+        // cones' batch): each decal batch keeps a place for every decal member.
         for (const BatchRoom& room : batchRoom_)
             if (room.material == items[i].material)
-                slot.batch.SetAside(room.members, room.vertices, room.indices);
+                slot.batch.SetAside(room.material->isDecal() ? decalMembers_ : room.members,
+                                    room.vertices, room.indices);
         slot.batch.Update(batchMembers_);
         batch.mesh = &slot.batch.mesh();
         batch.subMesh = 0;
@@ -461,6 +465,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     transparent_.clear();
     batchRenderers_.clear();
     batchRoom_.clear();
+    decalMembers_ = 0;
     // Room for every prepared renderer in any list, seen or not: turning the view onto more of
     // them than ever before grows nothing.
     SetAsideRoom(opaque_, preparedDraws_);

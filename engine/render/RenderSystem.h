@@ -153,6 +153,7 @@ private:
     // Draws the prepared renderers could make (one per sub-mesh): the room of the frame's lists.
     size_t preparedDraws_ = 0;
     std::vector<BatchRoom> batchRoom_;
+    size_t decalMembers_ = 0;
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;

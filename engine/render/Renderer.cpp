@@ -12,6 +12,7 @@ namespace engine {
 
 Renderer::Renderer() {
     RenderRegistry::created().push_back(this);
+    RenderRegistry::dormant().push_back(this);
 }
 
 Renderer::~Renderer() {
