@@ -23,8 +23,8 @@ public:
     /// Renderers made since the renderer last looked (active or not): it prepares what they will
     /// need to be drawn (merged sub-meshes) before they are first shown.
     static std::vector<Renderer*>& created();
-    /// Renderers not enabled now (a sight cone while its crew member works, a pooled effect not
-    /// shown yet; templates too, which the renderer passes over): batches keep room for them.
+    /// Renderers in a scene and not enabled now (a sight cone while its crew member works, a
+    /// pooled effect not shown yet): batches keep room for them.
     static std::vector<Renderer*>& dormant();
 
     template <class T>

@@ -47,10 +47,12 @@ void RenderSystem::BeforeUpdate() {
 
 void RenderSystem::PrepareCreated() {
     // A renderer hidden when the level starts (the impostor's knife) merges its sub-meshes now
-    // rather than on the frame it is first shown; templates wait in no list (their copies are
-    // made renderers of their own).
+    // rather than on the frame it is first shown, and joins the dormant ones until it is
+    // enabled; templates wait in no list (their copies are made renderers of their own).
     for (Renderer* r : RenderRegistry::created()) {
-        if (!r->gameObject() || r->gameObject()->isTemplate() || r->merged_) continue;
+        if (!r->gameObject() || r->gameObject()->isTemplate()) continue;
+        if (!r->isActiveAndEnabled()) RenderRegistry::Add(RenderRegistry::dormant(), r);
+        if (r->merged_) continue;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || mesh->subMeshCount() < 2) continue;
         slots_.clear();
@@ -329,19 +331,45 @@ RenderSystem::BatchSlot& RenderSystem::SlotFor(const Camera& camera, const Mater
 }
 
 void RenderSystem::NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material) {
+    AddRoom(batchRoom_,
+            {&material, 1, mesh.vertices().capacity(), mesh.GetTriangles(subMesh).capacity()});
+}
+
+void RenderSystem::AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more) {
     // Neighbours in the list mostly share a material: the last entry is looked at first.
-    auto room = !batchRoom_.empty() && batchRoom_.back().material == &material
-                    ? batchRoom_.end() - 1
-                    : std::find_if(batchRoom_.begin(), batchRoom_.end(),
-                                   [&](const BatchRoom& r) { return r.material == &material; });
-    if (room == batchRoom_.end()) {
-        batchRoom_.push_back({&material, 0, 0, 0});
-        room = batchRoom_.end() - 1;
+    auto room = !rooms.empty() && rooms.back().material == more.material
+                    ? rooms.end() - 1
+                    : std::find_if(rooms.begin(), rooms.end(),
+                                   [&](const BatchRoom& r) { return r.material == more.material; });
+    if (room == rooms.end()) {
+        rooms.push_back({more.material, 0, 0, 0});
+        room = rooms.end() - 1;
     }
-    ++room->members;
-    if (material.isDecal()) ++decalMembers_;
-    room->vertices += mesh.vertices().capacity();
-    room->indices += mesh.GetTriangles(subMesh).capacity();
+    room->members += more.members;
+    room->vertices += more.vertices;
+    room->indices += more.indices;
+}
+
+void RenderSystem::NoteDormantRoom() {
+    // The dormant renderers change seldom (a crew member starting or ending its work): their
+    // room is counted again only when the list did.
+    const auto& dormant = RenderRegistry::dormant();
+    if (dormant != dormantSeen_) {
+        SetAsideRoom(dormantSeen_, dormant.size());
+        dormantSeen_.assign(dormant.begin(), dormant.end());
+        dormantRoom_.clear();
+        for (const Renderer* r : dormant) {
+            const Mesh* mesh = r->drawnMesh();
+            if (!mesh || r->asSkinned() || r->merged_ ||
+                mesh->vertices().size() > MeshBatch::kMaxMemberVertices)
+                continue;
+            for (int s = 0; s < mesh->subMeshCount(); ++s)
+                if (const Material* m = r->MaterialFor(s))
+                    AddRoom(dormantRoom_,
+                            {m, 1, mesh->vertices().capacity(), mesh->GetTriangles(s).capacity()});
+        }
+    }
+    for (const BatchRoom& room : dormantRoom_) AddRoom(batchRoom_, room);
 }
 
 void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent) {
@@ -494,15 +522,12 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
                             p.batchable, 0, 0, int(list.size())});
         }
     }
-    // Hidden for now (a sight cone while its crew member works), back later: its batch keeps room.
-    for (const Renderer* r : RenderRegistry::dormant()) {
-        const Mesh* mesh = r->drawnMesh();
-        if (!mesh || r->asSkinned() || r->merged_ ||
-            mesh->vertices().size() > MeshBatch::kMaxMemberVertices)
-            continue;
-        for (int s = 0; s < mesh->subMeshCount(); ++s)
-            if (const Material* m = r->MaterialFor(s)) NoteBatchRoom(*mesh, s, *m);
-    }
+    // Hidden for now (a sight cone while its crew member works, a pooled effect not shown yet),
+    // shown later: its batch keeps room for it.
+    NoteDormantRoom();
+    decalMembers_ = 0;
+    for (const BatchRoom& room : batchRoom_)
+        if (room.material->isDecal()) decalMembers_ += room.members;
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);

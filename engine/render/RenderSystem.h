@@ -154,6 +154,11 @@ private:
     size_t preparedDraws_ = 0;
     std::vector<BatchRoom> batchRoom_;
     size_t decalMembers_ = 0;
+    // The dormant renderers' room, counted again when their list changes.
+    std::vector<BatchRoom> dormantRoom_;
+    std::vector<Renderer*> dormantSeen_;
+    static void AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more);
+    void NoteDormantRoom();
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;

@@ -12,7 +12,6 @@ namespace engine {
 
 Renderer::Renderer() {
     RenderRegistry::created().push_back(this);
-    RenderRegistry::dormant().push_back(this);
 }
 
 Renderer::~Renderer() {
