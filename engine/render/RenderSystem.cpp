@@ -402,11 +402,12 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
             batchRenderers_.push_back(items[k].renderer);
         }
         // Decals change material as they go (a cone turning suspicious moves to the other
-        // cones' batch): each decal batch keeps a place for every decal member.
+        // cones' batch): each decal batch keeps room for every decal.
         for (const BatchRoom& room : batchRoom_)
-            if (room.material == items[i].material)
-                slot.batch.SetAside(room.material->isDecal() ? decalMembers_ : room.members,
-                                    room.vertices, room.indices);
+            if (room.material == items[i].material) {
+                const BatchRoom& r = room.material->isDecal() ? decalRoom_ : room;
+                slot.batch.SetAside(r.members, r.vertices, r.indices);
+            }
         slot.batch.Update(batchMembers_);
         batch.mesh = &slot.batch.mesh();
         batch.subMesh = 0;
@@ -493,7 +494,6 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     transparent_.clear();
     batchRenderers_.clear();
     batchRoom_.clear();
-    decalMembers_ = 0;
     // Room for every prepared renderer in any list, seen or not: turning the view onto more of
     // them than ever before grows nothing.
     SetAsideRoom(opaque_, preparedDraws_);
@@ -525,9 +525,13 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     // Hidden for now (a sight cone while its crew member works, a pooled effect not shown yet),
     // shown later: its batch keeps room for it.
     NoteDormantRoom();
-    decalMembers_ = 0;
+    decalRoom_ = BatchRoom{nullptr, 0, 0, 0};
     for (const BatchRoom& room : batchRoom_)
-        if (room.material->isDecal()) decalMembers_ += room.members;
+        if (room.material->isDecal()) {
+            decalRoom_.members += room.members;
+            decalRoom_.vertices += room.vertices;
+            decalRoom_.indices += room.indices;
+        }
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);

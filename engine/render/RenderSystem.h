@@ -153,7 +153,7 @@ private:
     // Draws the prepared renderers could make (one per sub-mesh): the room of the frame's lists.
     size_t preparedDraws_ = 0;
     std::vector<BatchRoom> batchRoom_;
-    size_t decalMembers_ = 0;
+    BatchRoom decalRoom_{nullptr, 0, 0, 0};  // every decal's room together
     // The dormant renderers' room, counted again when their list changes.
     std::vector<BatchRoom> dormantRoom_;
     std::vector<Renderer*> dormantSeen_;
