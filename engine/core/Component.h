@@ -55,12 +55,17 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Called on the components of a copy made ahead of its use (InstantiateDetached), before it
+    /// wakes: storage the component will need once awake (a particle system's particles) can be
+    /// grown here, so that placing the copy later allocates nothing.
+    virtual void SetAsideStorage() {}
 
 private:
     friend class GameObject;
     friend class Engine;
     friend class Lifecycle;
     friend class ObjectLoader;
+    friend GameObject* InstantiateDetached(const GameObject& original);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -126,10 +126,17 @@ GameObject* Engine::NewObject(Scene* scene) {
     return raw;
 }
 
+bool Engine::IsBeingDeleted(const GameObject& go) const {
+    return go.beingDeleted_;
+}
+
+void Engine::MarkBeingDeleted(GameObject& go) {
+    go.beingDeleted_ = true;
+}
+
 void Engine::DeleteObject(GameObject& go) {
     for (const auto& c : go.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
-    deleting_.erase(&go);
     const size_t slot = go.ownerSlot_;
     std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
     if (slot + 1 != objects_.size()) {

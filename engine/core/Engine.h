@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/AssetDatabase.h"
@@ -106,8 +105,9 @@ public:
     // -- Engine-internal bookkeeping (used by GameObject, Lifecycle, the loaders) --
     GameObject* NewObject(Scene* scene);
     void DeleteObject(GameObject& go);
-    bool IsBeingDeleted(const GameObject& go) const { return deleting_.count(&go) != 0; }
-    void MarkBeingDeleted(const GameObject& go) { deleting_.insert(&go); }
+    bool IsBeingDeleted(const GameObject& go) const;
+    // A flag on the object rather than a set: destroying an object mid-level allocates nothing.
+    void MarkBeingDeleted(GameObject& go);
     void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
     void QueueStart(Behaviour* b);
@@ -141,7 +141,6 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<std::shared_ptr<ObjectHandle>> destroyQueue_;
-    std::unordered_set<const GameObject*> deleting_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::function<void()>> startupHooks_;
     bool startupHooksRan_ = false;

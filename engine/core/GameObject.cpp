@@ -128,6 +128,11 @@ Component* GameObject::FindInTree(bool includeInactive, Matcher match) const {
     return nullptr;
 }
 
+std::vector<Component*>& GameObject::CollectScratch() {
+    thread_local std::vector<Component*> scratch;
+    return scratch;
+}
+
 void GameObject::CollectInTree(bool includeInactive, Matcher match,
                                std::vector<Component*>& out) const {
     if (!includeInactive && !activeInHierarchy_) return;

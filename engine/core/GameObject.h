@@ -91,7 +91,10 @@ public:
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
-        std::vector<Component*> found;
+        // Gathered in a list kept per thread: the result is the call's one allocation, however
+        // many components the tree holds.
+        std::vector<Component*>& found = CollectScratch();
+        found.clear();
         CollectInTree(includeInactive, &Matches<T>, found);
         std::vector<T*> out;
         out.reserve(found.size());
@@ -127,6 +130,7 @@ private:
     friend class Lifecycle;
     friend class ObjectLoader;
     friend class SceneManager;
+    friend void PlaceDetached(GameObject& copy, Transform* parent);
 
     using Matcher = bool (*)(const Component*);
     // A reflected class answers "is a" through its declared bases, which costs a few pointer
@@ -147,6 +151,7 @@ private:
     }
     Component* FindInTree(bool includeInactive, Matcher match) const;
     void CollectInTree(bool includeInactive, Matcher match, std::vector<Component*>& out) const;
+    static std::vector<Component*>& CollectScratch();
     Component* FindInParents(Matcher match) const;
 
     void AddComponentObject(std::unique_ptr<Component> c);
@@ -160,6 +165,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once it joins a scene as active
+    bool beingDeleted_ = false;       // destroyed now, its calls under way (see Engine)
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t ownerSlot_ = 0;

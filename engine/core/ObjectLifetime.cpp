@@ -1,5 +1,6 @@
 #include "engine/core/ObjectLifetime.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/ObjectWriter.h"
@@ -10,18 +11,33 @@ namespace engine {
 
 namespace {
 
-// Builds the copy without lifecycle calls, so the caller can place it before Awake runs.
-GameObject* BuildCopy(const GameObject& original, Transform* parent) {
+// Builds the copy into `scene` (none: a detached copy) without lifecycle calls, so the caller
+// can place it before Awake runs.
+GameObject* BuildCopyIn(const GameObject& original, Scene* scene) {
     Engine& engine = Engine::Current();
     ObjectWriter writer;
     nlohmann::json doc = writer.Write(original);
     ObjectLoader loader(engine, "(copy of \"" + original.path() + "\")");
     loader.SetExternals(&writer.externals());
-    Scene* scene = parent ? parent->gameObject()->scene() : &engine.scenes().activeScene();
-    if (parent && !scene) scene = &engine.scenes().activeScene();
     GameObject* copy = loader.LoadDocument(doc, scene, nullptr).front();
     copy->SetName(original.name() + "(Clone)");
     return copy;
+}
+
+GameObject* BuildCopy(const GameObject& original, Transform* parent) {
+    Engine& engine = Engine::Current();
+    Scene* scene = parent ? parent->gameObject()->scene() : &engine.scenes().activeScene();
+    if (parent && !scene) scene = &engine.scenes().activeScene();
+    return BuildCopyIn(original, scene);
+}
+
+// In the order the loader adds them to a copy it builds in a scene: each object's components,
+// then its children's subtrees in order.
+void RegisterBehaviours(GameObject& go, Engine& engine) {
+    for (const auto& c : go.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine.RegisterBehaviour(b);
+    for (Transform* child : go.transform()->children())
+        RegisterBehaviours(*child->gameObject(), engine);
 }
 
 GameObject* Finish(GameObject* copy, Transform* parent, const Vector3* position,
@@ -54,6 +70,43 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool inWo
 GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
     return Finish(BuildCopy(original, parent), parent, &position, &rotation, false, original);
+}
+
+GameObject* InstantiateDetached(const GameObject& original) {
+    GameObject* copy = BuildCopyIn(original, nullptr);
+    const auto setAside = [](const auto& self, GameObject& go) -> void {
+        for (const auto& c : go.components()) c->SetAsideStorage();
+        for (Transform* child : go.transform()->children()) self(self, *child->gameObject());
+    };
+    setAside(setAside, *copy);
+    return copy;
+}
+
+GameObject* InstantiateDetached(Prefab& prefab) {
+    return InstantiateDetached(*prefab.root());
+}
+
+void PlaceDetached(GameObject& copy, Transform* parent) {
+    if (!copy.isTemplate() || copy.transform()->parent()) {
+        Log::Error("\"{}\" is not a detached copy's root: it cannot be placed", copy.path());
+        return;
+    }
+    if (parent && parent->gameObject()->isTemplate()) {
+        Log::Error("\"{}\" cannot be placed under \"{}\", which is in no scene", copy.path(),
+                   parent->gameObject()->path());
+        return;
+    }
+    Engine& engine = Engine::Current();
+    RegisterBehaviours(copy, engine);
+    if (parent) {
+        // Joining the parent's scene wakes the copy (Awake, OnEnable), as Instantiate's does.
+        copy.transform()->SetParent(parent, false);
+    } else {
+        Scene& scene = engine.scenes().activeScene();
+        copy.MoveToScene(&scene);
+        scene.roots.push_back(&copy);
+        Lifecycle::RefreshTree(copy);
+    }
 }
 
 GameObject* Instantiate(Prefab& prefab) {

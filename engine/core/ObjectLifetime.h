@@ -32,6 +32,19 @@ GameObject* Instantiate(Prefab& prefab);
 GameObject* Instantiate(Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
+/// A copy made ahead of its use (effects placed at a moment that must not stall, such as the blood
+/// of a cut): like a prefab's template it belongs to no scene, gets no lifecycle calls, is neither
+/// updated nor drawn and is found by no look-up; its components set aside their storage. Place it
+/// with PlaceDetached, or destroy it with DestroyImmediate when it is never used.
+GameObject* InstantiateDetached(const GameObject& original);
+GameObject* InstantiateDetached(Prefab& prefab);
+/// Puts a detached copy into the world as Instantiate(original, parent) would have made it at this
+/// moment: under `parent` with its local values (at the root of the active scene without one), in
+/// that scene, its behaviours updated from now on in the order a copy made now would have, woken
+/// (Awake, OnEnable) before this returns. Logs an error and does nothing for an object that is not
+/// a detached copy's root.
+void PlaceDetached(GameObject& copy, Transform* parent);
+
 /// Copies the component's whole object and returns the copy's matching component.
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original,

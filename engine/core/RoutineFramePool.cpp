@@ -32,6 +32,7 @@ thread_local bool t_listsGone = false;
 
 struct Lists {
     FreeFrame* heads[kClasses] = {};
+    std::size_t live[kClasses] = {};  // frames handed out and not yet given back, per class
     std::size_t count = 0;
     ~Lists() {
         t_listsGone = true;
@@ -60,12 +61,23 @@ void* RoutineFramePool::Allocate(std::size_t size) {
     if (!Pooled(size)) return ::operator new(size);
     const std::size_t c = ClassOf(size);
     Lists& lists = ThreadLists();
-    if (FreeFrame* frame = lists.heads[c]) {
-        lists.heads[c] = frame->next;
-        --lists.count;
-        return frame;
+    if (!lists.heads[c]) {
+        // Out of frames of this size: as many again as are in use join the list, so that a
+        // crowd of routines that slowly grows (more crew members pausing at once than ever
+        // before) reaches its peak in a few steps instead of allocating at every new high.
+        const std::size_t more = lists.live[c] > 0 ? lists.live[c] : 1;
+        for (std::size_t i = 0; i < more; ++i) {
+            auto* f = static_cast<FreeFrame*>(::operator new((c + 1) * kStep));
+            f->next = lists.heads[c];
+            lists.heads[c] = f;
+            ++lists.count;
+        }
     }
-    return ::operator new((c + 1) * kStep);
+    FreeFrame* frame = lists.heads[c];
+    lists.heads[c] = frame->next;
+    --lists.count;
+    ++lists.live[c];
+    return frame;
 }
 
 void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
@@ -77,6 +89,8 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     Lists& lists = ThreadLists();
     auto* f = static_cast<FreeFrame*>(frame);
     const std::size_t c = ClassOf(size);
+    // A frame made on another thread joins this one's lists without having been counted here.
+    if (lists.live[c] > 0) --lists.live[c];
     f->next = lists.heads[c];
     lists.heads[c] = f;
     ++lists.count;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/Room.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterJoint.h"
@@ -959,6 +960,7 @@ bool PhysicsWorld::UnderMovingBody(const BodyState& b) const {
 
 void PhysicsWorld::WriteBackBodies() {
     writeOrder_.clear();
+    SetAsideRoom(writeOrder_, bodies_.size());
     for (auto& b : bodies_) {
         if (!b->inWorld || b->builtKinematic) continue;
         // A resting body is written back too when a moving body above it drags its transform
@@ -990,6 +992,14 @@ void PhysicsWorld::WriteBackBodies() {
 void PhysicsWorld::GatherContacts() {
     currentPairs_.clear();
     btDispatcher& dispatcher = bt_->dispatcher;
+    // A manifold gives at most one pair, and a collider mostly touches one thing at a time: the
+    // step's lists hold twice the more of the two, so a knife drawn or pieces landing on the
+    // floor do not grow them step by step.
+    const size_t room = 2 * std::max(size_t(dispatcher.getNumManifolds()), colliders_.size());
+    SetAsideRoom(currentPairs_, room);
+    SetAsideRoom(keyScratch_, room);
+    SetAsideRoom(touchingKeys_, room);
+    SetAsideRoom(events_, room);
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();

@@ -73,6 +73,8 @@ bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> 
     source_ = const_cast<Mesh*>(&mesh);
     sourceVersion_ = mesh.version();
     keys_.swap(scratch_);
+    // The next frame's keys go into the storage the old ones leave: room for as many.
+    scratch_.reserve(keys_.size());
     mergeable_ = CanMerge(slots);
     if (mergeable_) Rebuild(mesh, slots);
     return mergeable_;
@@ -89,6 +91,10 @@ void MergedMaterials::Rebuild(const Mesh& source, std::span<const Material* cons
     colors_.assign(base_.begin(), base_.end());
     owner_.assign(n, -1);
     indices_.clear();
+    // Every index of every sub-mesh lands in the one list: its room at once, not by doubling.
+    size_t indices = 0;
+    for (int s = 0; s < source.subMeshCount(); ++s) indices += source.GetTriangles(s).size();
+    indices_.reserve(indices);
     for (int s = 0; s < source.subMeshCount(); ++s) {
         const Material* m = slots[std::min(size_t(s), slots.size() - 1)];
         const Color tint = m->color();

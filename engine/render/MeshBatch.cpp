@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/Room.h"
+
 namespace engine {
 
 MeshBatch::MeshBatch() {
@@ -40,12 +42,19 @@ void MeshBatch::Reserve(std::span<const Member> members) {
         vertices += m.mesh->vertices().capacity();
         indices += m.mesh->GetTriangles(m.subMesh).capacity();
     }
-    positions_.reserve(vertices);
-    normals_.reserve(vertices);
-    uv_.reserve(vertices);
-    colors_.reserve(vertices);
-    indices_.reserve(indices);
-    mesh_.Reserve(vertices, indices, true);
+    SetAside(members.size(), vertices, indices);
+}
+
+void MeshBatch::SetAside(size_t members, size_t vertices, size_t indices) {
+    // Doubling when it grows at all: a member joining that was never active before (a cone shown
+    // again) then mostly fits in the slack.
+    SetAsideRoom(keys_, members);
+    SetAsideRoom(positions_, vertices);
+    SetAsideRoom(normals_, vertices);
+    SetAsideRoom(uv_, vertices);
+    SetAsideRoom(colors_, vertices);
+    SetAsideRoom(indices_, indices);
+    mesh_.Reserve(positions_.capacity(), indices_.capacity(), true);
 }
 
 void MeshBatch::Rebuild(std::span<const Member> members) {

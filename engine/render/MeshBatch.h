@@ -33,6 +33,9 @@ public:
     /// Brings the combined mesh up to date; true when it had to be rebuilt.
     bool Update(std::span<const Member> members);
     const Mesh& mesh() const { return mesh_; }
+    /// Grows the storage to hold `members` members of `vertices` and `indices` in all (never
+    /// shrinks): room for members that are not in the batch yet, set aside before they join.
+    void SetAside(size_t members, size_t vertices, size_t indices);
 
     /// Members with more vertices than this are drawn on their own (copying them each time they
     /// move would cost more than the draw it saves).

@@ -1,5 +1,7 @@
 #include "engine/render/NullDevice.h"
 
+#include "engine/core/Room.h"
+
 namespace engine {
 
 void NullDevice::BeginFrame() {
@@ -7,6 +9,12 @@ void NullDevice::BeginFrame() {
     views_.clear();  // capacity kept: recording allocates nothing in steady state
     draws_.clear();
     members_.clear();
+}
+
+void NullDevice::ExpectMore(size_t views, size_t draws) {
+    SetAsideRoom(views_, views_.size() + views);
+    SetAsideRoom(draws_, draws_.size() + draws);
+    SetAsideRoom(members_, members_.size() + draws);
 }
 
 void NullDevice::BeginView(const ViewSetup& view) {

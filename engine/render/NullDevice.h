@@ -29,6 +29,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void BeginFrame() override;
+    void ExpectMore(size_t views, size_t draws) override;
     void BeginView(const ViewSetup& view) override;
     void Draw(const DrawCall& call) override;
     bool ReadPixels(PixelImage& out, std::string& why) override;

@@ -118,6 +118,7 @@ public:
 
 protected:
     void Awake() override;
+    void SetAsideStorage() override { Reserve(); }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -78,6 +78,10 @@ public:
     /// Window events (SdlWindowDevice); false once the user asked to close.
     virtual bool PollEvents() { return true; }
     virtual void BeginFrame() {}
+    /// At most `views` more views and `draws` more draws (with as many batched members) are
+    /// coming this frame: a back end that records them sets the room aside, so a frame drawing
+    /// more than any before grows nothing.
+    virtual void ExpectMore(size_t /*views*/, size_t /*draws*/) {}
     virtual void BeginView(const ViewSetup& view) = 0;
     virtual void Draw(const DrawCall& call) = 0;
     /// Finishes the frame (presents it in a window).

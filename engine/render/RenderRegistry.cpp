@@ -18,5 +18,13 @@ std::vector<ParticleSystem*>& RenderRegistry::particleSystems() {
     static std::vector<ParticleSystem*> list;
     return list;
 }
+std::vector<Renderer*>& RenderRegistry::dormant() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+std::vector<Renderer*>& RenderRegistry::created() {
+    static std::vector<Renderer*> list;
+    return list;
+}
 
 }  // namespace engine

@@ -20,6 +20,12 @@ public:
     static std::vector<Light*>& lights();
     static std::vector<Renderer*>& renderers();
     static std::vector<ParticleSystem*>& particleSystems();
+    /// Renderers made since the renderer last looked (active or not): it prepares what they will
+    /// need to be drawn (merged sub-meshes) before they are first shown.
+    static std::vector<Renderer*>& created();
+    /// Renderers in a scene and not enabled now (a sight cone while its crew member works, a
+    /// pooled effect not shown yet): batches keep room for them.
+    static std::vector<Renderer*>& dormant();
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Room.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -44,8 +45,28 @@ void RenderSystem::BeforeUpdate() {
     windowOpen_ = device_->PollEvents() && windowOpen_;
 }
 
+void RenderSystem::PrepareCreated() {
+    // A renderer hidden when the level starts (the impostor's knife) merges its sub-meshes now
+    // rather than on the frame it is first shown, and joins the dormant ones until it is
+    // enabled; templates wait in no list (their copies are made renderers of their own).
+    for (Renderer* r : RenderRegistry::created()) {
+        if (!r->gameObject() || r->gameObject()->isTemplate()) continue;
+        if (!r->isActiveAndEnabled()) RenderRegistry::Add(RenderRegistry::dormant(), r);
+        if (r->merged_) continue;
+        const Mesh* mesh = r->drawnMesh();
+        if (!mesh || mesh->subMeshCount() < 2) continue;
+        slots_.clear();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) slots_.push_back(r->MaterialFor(s));
+        r->merged_ = std::make_unique<MergedMaterials>();
+        r->merged_->Update(*mesh, slots_);
+    }
+    RenderRegistry::created().clear();
+}
+
 void RenderSystem::Prepare() {
+    PrepareCreated();
     prepared_.clear();
+    preparedDraws_ = 0;
     models_.clear();
     bones_.clear();
     for (Renderer* r : RenderRegistry::renderers()) {
@@ -75,6 +96,7 @@ void RenderSystem::Prepare() {
                 p.merged = &r->merged_->material();
             }
         }
+        preparedDraws_ += size_t(p.mesh->subMeshCount());
         prepared_.push_back(p);
     }
     particles_.clear();
@@ -239,6 +261,8 @@ void RenderSystem::Render() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
+    device_->ExpectMore(cameras_.size(),
+                        cameras_.size() * (preparedDraws_ + particles_.size() + 1));
     for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;
         DrawCamera(*camera, view);
@@ -290,7 +314,8 @@ RenderSystem::BatchSlot& RenderSystem::SlotFor(const Camera& camera, const Mater
         if (s->camera == &camera && s->material == material && s->transparent == transparent &&
             s->run == run)
             return *s;
-        if (s->lastFrame < frame_ - 1) idle = s.get();
+        // An idle batch of the same material first: its room already fits these members.
+        if (s->lastFrame < frame_ - 1 && (!idle || idle->material != material)) idle = s.get();
     }
     // A batch unused since before the last frame takes the new key: its buffers are reused, so
     // runs that come and go (cones passing in front of one another) allocate nothing.
@@ -303,6 +328,48 @@ RenderSystem::BatchSlot& RenderSystem::SlotFor(const Camera& camera, const Mater
     idle->transparent = transparent;
     idle->run = run;
     return *idle;
+}
+
+void RenderSystem::NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material) {
+    AddRoom(batchRoom_,
+            {&material, 1, mesh.vertices().capacity(), mesh.GetTriangles(subMesh).capacity()});
+}
+
+void RenderSystem::AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more) {
+    // Neighbours in the list mostly share a material: the last entry is looked at first.
+    auto room = !rooms.empty() && rooms.back().material == more.material
+                    ? rooms.end() - 1
+                    : std::find_if(rooms.begin(), rooms.end(),
+                                   [&](const BatchRoom& r) { return r.material == more.material; });
+    if (room == rooms.end()) {
+        rooms.push_back({more.material, 0, 0, 0});
+        room = rooms.end() - 1;
+    }
+    room->members += more.members;
+    room->vertices += more.vertices;
+    room->indices += more.indices;
+}
+
+void RenderSystem::NoteDormantRoom() {
+    // The dormant renderers change seldom (a crew member starting or ending its work): their
+    // room is counted again only when the list did.
+    const auto& dormant = RenderRegistry::dormant();
+    if (dormant != dormantSeen_) {
+        SetAsideRoom(dormantSeen_, dormant.size());
+        dormantSeen_.assign(dormant.begin(), dormant.end());
+        dormantRoom_.clear();
+        for (const Renderer* r : dormant) {
+            const Mesh* mesh = r->drawnMesh();
+            if (!mesh || r->asSkinned() || r->merged_ ||
+                mesh->vertices().size() > MeshBatch::kMaxMemberVertices)
+                continue;
+            for (int s = 0; s < mesh->subMeshCount(); ++s)
+                if (const Material* m = r->MaterialFor(s))
+                    AddRoom(dormantRoom_,
+                            {m, 1, mesh->vertices().capacity(), mesh->GetTriangles(s).capacity()});
+        }
+    }
+    for (const BatchRoom& room : dormantRoom_) AddRoom(batchRoom_, room);
 }
 
 void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent) {
@@ -334,6 +401,13 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
             batchMembers_.push_back({items[k].mesh, items[k].subMesh, items[k].model});
             batchRenderers_.push_back(items[k].renderer);
         }
+        // Decals change material as they go (a cone turning suspicious moves to the other
+        // cones' batch): each decal batch keeps room for every decal.
+        for (const BatchRoom& room : batchRoom_)
+            if (room.material == items[i].material) {
+                const BatchRoom& r = room.material->isDecal() ? decalRoom_ : room;
+                slot.batch.SetAside(r.members, r.vertices, r.indices);
+            }
         slot.batch.Update(batchMembers_);
         batch.mesh = &slot.batch.mesh();
         batch.subMesh = 0;
@@ -352,6 +426,11 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     const Vector3 corners[4] = {
         {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // Room for every blob of the frame, seen or not: a caster walking into view grows nothing.
+    SetAsideRoom(blobPositions_, blobs_.size() * 4);
+    SetAsideRoom(blobUVs_, blobs_.size() * 4);
+    SetAsideRoom(blobColors_, blobs_.size() * 4);
+    SetAsideRoom(blobIndices_, blobs_.size() * 6);
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
@@ -377,6 +456,7 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     target->lastFrame = frame_;
     Mesh& mesh = target->mesh;
     mesh.Clear();
+    mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
     mesh.SetVertices(blobPositions_);
     mesh.SetUVs(blobUVs_);
     mesh.SetColors(blobColors_);
@@ -413,10 +493,22 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     decals_.clear();
     transparent_.clear();
     batchRenderers_.clear();
+    batchRoom_.clear();
+    // Room for every prepared renderer in any list, seen or not: turning the view onto more of
+    // them than ever before grows nothing.
+    SetAsideRoom(opaque_, preparedDraws_);
+    SetAsideRoom(decals_, preparedDraws_);
+    SetAsideRoom(transparent_, preparedDraws_ + particles_.size());
+    SetAsideRoom(batchRenderers_, preparedDraws_);
+    SetAsideRoom(batchMembers_, preparedDraws_);
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
         if ((camera.cullingMask & (1 << p.layer)) == 0 || !frustum.Intersects(p.bounds)) {
             ++stats_.culledRenderers;
+            if (p.batchable)
+                for (int s = 0; s < p.mesh->subMeshCount(); ++s)
+                    if (const Material* m = p.merged ? p.merged : p.renderer->MaterialFor(s))
+                        NoteBatchRoom(*p.mesh, s, *m);
             continue;
         }
         p.renderer->visible_ = true;
@@ -424,11 +516,22 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
         for (int s = 0; s < p.mesh->subMeshCount(); ++s) {
             const Material* m = p.merged ? p.merged : p.renderer->MaterialFor(s);
             if (!m) continue;
+            if (p.batchable) NoteBatchRoom(*p.mesh, s, *m);
             auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
             list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
                             p.batchable, 0, 0, int(list.size())});
         }
     }
+    // Hidden for now (a sight cone while its crew member works, a pooled effect not shown yet),
+    // shown later: its batch keeps room for it.
+    NoteDormantRoom();
+    decalRoom_ = BatchRoom{nullptr, 0, 0, 0};
+    for (const BatchRoom& room : batchRoom_)
+        if (room.material->isDecal()) {
+            decalRoom_.members += room.members;
+            decalRoom_.vertices += room.vertices;
+            decalRoom_.indices += room.indices;
+        }
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);

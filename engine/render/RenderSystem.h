@@ -118,6 +118,7 @@ private:
     void PrepareBlobs(const Vector3& lightDirection, float strength);
     void BuildReceiverGrid();
     void DrawCamera(Camera& camera, ViewSetup& view);
+    void PrepareCreated();
     void MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent);
     BatchSlot& SlotFor(const Camera& camera, const Material* material, bool transparent, int run);
     void DrawBlobs(const Camera& camera, const Frustum& frustum);
@@ -142,6 +143,23 @@ private:
     std::vector<MeshBatch::Member> batchMembers_;
     std::vector<const Renderer*> batchRenderers_;
     std::vector<std::pair<const Material*, int>> runCounts_;
+    // Per material, the room its batchable renderers set aside, seen or not: a batch (the sight
+    // cones, the level's pieces) grows once for all of them, not each time one more comes into
+    // view.
+    struct BatchRoom {
+        const Material* material;
+        size_t members, vertices, indices;
+    };
+    // Draws the prepared renderers could make (one per sub-mesh): the room of the frame's lists.
+    size_t preparedDraws_ = 0;
+    std::vector<BatchRoom> batchRoom_;
+    BatchRoom decalRoom_{nullptr, 0, 0, 0};  // every decal's room together
+    // The dormant renderers' room, counted again when their list changes.
+    std::vector<BatchRoom> dormantRoom_;
+    std::vector<Renderer*> dormantSeen_;
+    static void AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more);
+    void NoteDormantRoom();
+    void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;
     std::vector<Vector2> blobUVs_;

@@ -10,10 +10,14 @@
 
 namespace engine {
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    RenderRegistry::created().push_back(this);
+}
 
 Renderer::~Renderer() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
+    RenderRegistry::Remove(RenderRegistry::created(), this);
+    RenderRegistry::Remove(RenderRegistry::dormant(), this);
 }
 
 Material* Renderer::sharedMaterial() const {
@@ -89,10 +93,12 @@ void Renderer::Awake() {
     RetainInstances();
 }
 void Renderer::OnEnable() {
+    RenderRegistry::Remove(RenderRegistry::dormant(), this);
     RenderRegistry::Add(RenderRegistry::renderers(), this);
 }
 void Renderer::OnDisable() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
+    RenderRegistry::Add(RenderRegistry::dormant(), this);
     visible_ = false;
 }
 

@@ -7,14 +7,28 @@
 
 namespace engine {
 
+/// The counterparts of many components of one type: both trees are walked once.
+template <class T>
+class Counterparts {
+public:
+    Counterparts(const GameObject& original, const GameObject& copy)
+        : mine_(original.GetComponentsInChildren<T>(true)),
+          theirs_(copy.GetComponentsInChildren<T>(true)) {}
+    T* Of(const T* component) const {
+        if (!component) return nullptr;
+        for (size_t i = 0; i < mine_.size() && i < theirs_.size(); ++i)
+            if (mine_[i] == component) return theirs_[i];
+        return nullptr;
+    }
+
+private:
+    std::vector<T*> mine_, theirs_;
+};
+
 template <class T>
 T* Counterpart(const GameObject& original, const GameObject& copy, const T* component) {
     if (!component) return nullptr;
-    const auto mine = original.GetComponentsInChildren<T>(true);
-    const auto theirs = copy.GetComponentsInChildren<T>(true);
-    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
-        if (mine[i] == component) return theirs[i];
-    return nullptr;
+    return Counterparts<T>(original, copy).Of(component);
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/slicing/CapTriangulator.h"
+#include "engine/slicing/KeyTable.h"
 
 namespace engine {
 
@@ -29,17 +30,26 @@ struct PositionKeyHash {
     }
 };
 
-std::vector<Index> WeldByPosition(const std::vector<Vector3>& vertices) {
-    std::unordered_map<PositionKey, Index, PositionKeyHash> ids;
-    ids.reserve(vertices.size());
-    std::vector<Index> out(vertices.size());
+struct KeyHash {
+    size_t operator()(std::uint64_t k) const {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdull;
+        k ^= k >> 33;
+        return size_t(k);
+    }
+};
+
+// Ids in the order positions first appear.
+void WeldByPosition(const std::vector<Vector3>& vertices,
+                    KeyTable<PositionKey, Index, PositionKeyHash>& ids, std::vector<Index>& out) {
+    ids.Clear(vertices.size());
+    out.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vector3& p = vertices[i];
         const PositionKey k{std::llround(double(p.x) * 1e6), std::llround(double(p.y) * 1e6),
                             std::llround(double(p.z) * 1e6)};
-        out[i] = ids.try_emplace(k, Index(ids.size())).first->second;
+        out[i] = *ids.TryEmplace(k, Index(ids.size())).first;
     }
-    return out;
 }
 
 Matrix4x4 Scaled(const Matrix4x4& m, float s) {
@@ -94,12 +104,46 @@ struct Segment {
     std::uint64_t from, to;
 };
 
+// What a cut works with besides its input and its two halves, kept per thread from one cut to the
+// next: the kit's worker cuts without allocating for it once it has met its largest mesh.
+struct Scratch {
+    std::vector<Vector3> posed;
+    std::vector<float> dist;
+    std::vector<Index> weld;
+    std::vector<char> used;
+    KeyTable<PositionKey, Index, PositionKeyHash> welds;
+    KeyTable<std::uint64_t, CutPoint, KeyHash> points;
+    std::vector<Segment> segments;
+    std::vector<Vector3> capNormals;
+    std::vector<Index> remap[2];
+    KeyTable<std::uint64_t, Index, KeyHash> cuts[2];  // per side, by original vertex pair
+    std::vector<std::pair<std::uint64_t, size_t>> byStart;
+    std::vector<char> segmentUsed;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 class Cutter {
 public:
     Cutter(const SliceMeshData& mesh, const SlicePose& pose, const Plane& plane, int capSubMesh)
-        : in_(mesh), pose_(pose), plane_(plane) {
+        : in_(mesh),
+          pose_(pose),
+          plane_(plane),
+          scratch_(ThreadScratch()),
+          posed_(scratch_.posed),
+          dist_(scratch_.dist),
+          weld_(scratch_.weld),
+          points_(scratch_.points),
+          segments_(scratch_.segments),
+          capNormals_(scratch_.capNormals) {
         const size_t subs = in_.subMeshes.size();
         capSubMesh_ = capSubMesh >= 0 && size_t(capSubMesh) < subs ? size_t(capSubMesh) : subs;
+        points_.Clear(in_.vertices.size() / 8 + 16);
+        segments_.clear();
+        capNormals_.clear();
     }
 
     MeshCutResult Run() {
@@ -113,8 +157,8 @@ public:
             r.status = MeshCutResult::Status::AllPositive;
             return r;
         }
-        Side neg(in_, r.negative.mesh, subMeshCount());
-        Side pos(in_, r.positive.mesh, subMeshCount());
+        Side neg(in_, r.negative.mesh, subMeshCount(), scratch_.remap[0], scratch_.cuts[0]);
+        Side pos(in_, r.positive.mesh, subMeshCount(), scratch_.remap[1], scratch_.cuts[1]);
         for (size_t s = 0; s < in_.subMeshes.size(); ++s) SplitSubMesh(s, neg, pos);
         std::vector<std::vector<std::uint64_t>> loops;
         std::string error;
@@ -132,10 +176,22 @@ public:
 private:
     // The vertices and triangles of one half being built.
     struct Side {
-        Side(const SliceMeshData& in, SliceMeshData& out, size_t subs) : in(in), out(out) {
+        Side(const SliceMeshData& in, SliceMeshData& out, size_t subs, std::vector<Index>& remap,
+             KeyTable<std::uint64_t, Index, KeyHash>& cuts)
+            : in(in), out(out), remap(remap), cuts(cuts) {
             remap.assign(in.vertices.size(), ~Index(0));
+            cuts.Clear(in.vertices.size() / 8 + 16);
+            // A half keeps fewer vertices than the whole and gains those on the cut and its cap:
+            // room for the whole and a quarter more keeps the channels from growing step by step.
+            const size_t room = in.vertices.size() + in.vertices.size() / 4 + 64;
+            out.vertices.reserve(room);
+            if (!in.normals.empty()) out.normals.reserve(room);
+            if (!in.uv.empty()) out.uv.reserve(room);
+            if (!in.colors.empty()) out.colors.reserve(room);
+            if (!in.boneWeights.empty()) out.boneWeights.reserve(room);
             out.subMeshes.resize(subs);
-            out.vertices.reserve(in.vertices.size() / 2 + 64);
+            for (size_t s = 0; s < in.subMeshes.size(); ++s)
+                out.subMeshes[s].reserve(in.subMeshes[s].size() + in.subMeshes[s].size() / 4 + 96);
         }
         Index Keep(Index i) {
             if (remap[i] != ~Index(0)) return remap[i];
@@ -149,8 +205,8 @@ private:
         }
         const SliceMeshData& in;
         SliceMeshData& out;
-        std::vector<Index> remap;
-        std::unordered_map<std::uint64_t, Index> cuts;  // by original vertex pair
+        std::vector<Index>& remap;
+        KeyTable<std::uint64_t, Index, KeyHash>& cuts;  // by original vertex pair
     };
 
     size_t subMeshCount() const { return std::max(in_.subMeshes.size(), capSubMesh_ + 1); }
@@ -165,9 +221,10 @@ private:
                 skinned_ ? MeshSlicer::VertexMatrix(in_.boneWeights[i], pose_) : pose_.meshToWorld;
             posed_[i] = m.MultiplyPoint3x4(in_.vertices[i]);
         }
-        std::vector<bool> used(n, false);
+        std::vector<char>& used = scratch_.used;
+        used.assign(n, 0);
         for (const auto& s : in_.subMeshes)
-            for (Index v : s) used[v] = true;
+            for (Index v : s) used[v] = 1;
         for (size_t i = 0; i < n; ++i) {
             float d = plane_.GetDistanceToPoint(posed_[i]);
             if (std::fabs(d) <= MeshSlicer::kOnPlaneDistance) d = 0;
@@ -176,7 +233,7 @@ private:
             anyPositive_ |= d > 0;
             anyNegative_ |= d < 0;
         }
-        weld_ = WeldByPosition(in_.vertices);
+        WeldByPosition(in_.vertices, scratch_.welds, weld_);
     }
 
     bool Positive(Index i) const { return dist_[i] > 0; }
@@ -216,7 +273,7 @@ private:
         float t;
         Crossing(a, b, lo, hi, t);
         const std::uint64_t key = (std::uint64_t(lo) << 32) | hi;
-        if (auto it = side.cuts.find(key); it != side.cuts.end()) return it->second;
+        if (const Index* found = side.cuts.Find(key)) return *found;
         SliceMeshData& o = side.out;
         const Index n = Index(o.vertices.size());
         o.vertices.push_back(Vector3::LerpUnclamped(in_.vertices[lo], in_.vertices[hi], t));
@@ -228,13 +285,13 @@ private:
         if (!in_.boneWeights.empty())
             o.boneWeights.push_back(
                 MeshSlicer::BlendWeights(in_.boneWeights[lo], in_.boneWeights[hi], t));
-        side.cuts.emplace(key, n);
+        side.cuts.TryEmplace(key, n);
         return n;
     }
 
     std::uint64_t RimPoint(Index a, Index b) {
         const std::uint64_t key = PairKey(weld_[a], weld_[b]);
-        if (points_.count(key)) return key;
+        if (points_.Find(key)) return key;
         Index lo, hi;
         float t;
         Crossing(a, b, lo, hi, t);
@@ -245,7 +302,7 @@ private:
             p.weights = MeshSlicer::BlendWeights(in_.boneWeights[lo], in_.boneWeights[hi], t);
         if (skinned_)
             p.posed = MeshSlicer::VertexMatrix(p.weights, pose_).MultiplyPoint3x4(p.position);
-        points_.emplace(key, p);
+        points_.TryEmplace(key, p);
         return key;
     }
 
@@ -281,24 +338,31 @@ private:
     }
 
     bool ChainLoops(std::vector<std::vector<std::uint64_t>>& loops, std::string& error) {
-        std::unordered_multimap<std::uint64_t, size_t> byStart;
-        byStart.reserve(segments_.size());
-        for (size_t i = 0; i < segments_.size(); ++i) byStart.emplace(segments_[i].from, i);
-        std::vector<bool> used(segments_.size(), false);
+        // Segments by their start, in order within each start: the lowest unused one that starts
+        // where a loop has got to comes first.
+        auto& byStart = scratch_.byStart;
+        byStart.clear();
+        for (size_t i = 0; i < segments_.size(); ++i) byStart.emplace_back(segments_[i].from, i);
+        std::sort(byStart.begin(), byStart.end());
+        std::vector<char>& used = scratch_.segmentUsed;
+        used.assign(segments_.size(), 0);
         for (size_t first = 0; first < segments_.size(); ++first) {
             if (used[first]) continue;
             std::vector<std::uint64_t> loop;
             size_t cur = first;
             while (true) {
-                used[cur] = true;
+                used[cur] = 1;
                 loop.push_back(segments_[cur].from);
                 const std::uint64_t end = segments_[cur].to;
                 if (end == segments_[first].from) break;
                 size_t next = segments_.size();
-                auto range = byStart.equal_range(end);
-                for (auto it = range.first; it != range.second; ++it)
-                    if (!used[it->second] && (next == segments_.size() || it->second < next))
+                for (auto it = std::lower_bound(byStart.begin(), byStart.end(),
+                                                std::pair<std::uint64_t, size_t>(end, 0));
+                     it != byStart.end() && it->first == end; ++it)
+                    if (!used[it->second]) {
                         next = it->second;
+                        break;
+                    }
                 if (next == segments_.size()) {
                     error =
                         "the mesh is open where the plane cuts it (a cut outline does not close)";
@@ -326,7 +390,7 @@ private:
         for (const auto& loop : loops) {
             std::vector<int> poly;
             for (size_t k = loop.size(); k-- > 0;) {
-                const CutPoint& p = points_.at(loop[k]);
+                const CutPoint& p = *points_.Find(loop[k]);
                 const Vector2 f{Vector3::Dot(p.posed, u), Vector3::Dot(p.posed, v)};
                 if (!poly.empty() && flat[size_t(poly.back())].x == f.x &&
                     flat[size_t(poly.back())].y == f.y)
@@ -395,15 +459,16 @@ private:
     const SliceMeshData& in_;
     const SlicePose& pose_;
     const Plane plane_;
+    Scratch& scratch_;
     size_t capSubMesh_;
-    std::vector<Vector3> posed_;
-    std::vector<float> dist_;
-    std::vector<Index> weld_;
+    std::vector<Vector3>& posed_;
+    std::vector<float>& dist_;
+    std::vector<Index>& weld_;
     bool anyPositive_ = false, anyNegative_ = false;
     bool skinned_ = false;
-    std::unordered_map<std::uint64_t, CutPoint> points_;
-    std::vector<Segment> segments_;
-    std::vector<Vector3> capNormals_;  // per cap point, facing out of the negative half
+    KeyTable<std::uint64_t, CutPoint, KeyHash>& points_;
+    std::vector<Segment>& segments_;
+    std::vector<Vector3>& capNormals_;  // per cap point, facing out of the negative half
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/slicing/RagdollCharacterHandling.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
@@ -16,7 +17,12 @@ namespace engine {
 RagdollCharacterHandling::RagdollCharacterHandling(GameObject& root, const Plane& plane,
                                                    std::span<Collider* const> colliders)
     : plane_(plane), root_(&root) {
-    for (Rigidbody* rb : root.GetComponentsInChildren<Rigidbody>(true)) {
+    const std::vector<Rigidbody*> rigidbodies = root.GetComponentsInChildren<Rigidbody>(true);
+    const std::vector<CharacterJoint*> joints = root.GetComponentsInChildren<CharacterJoint>(true);
+    bodies_.reserve(rigidbodies.size());
+    parts_.reserve(colliders.size());
+    joints_.reserve(joints.size());
+    for (Rigidbody* rb : rigidbodies) {
         if (rb->gameObject() == &root || rb->destroyRequested()) continue;
         bodies_.push_back(Body{rb, rb->transform()->position(), {}, false});
     }
@@ -24,7 +30,7 @@ RagdollCharacterHandling::RagdollCharacterHandling(GameObject& root, const Plane
         if (!c || c->gameObject() == &root || c->destroyRequested()) continue;
         parts_.push_back(Part{c, c->geometry().center, BodyGoverning(*c->gameObject()), false});
     }
-    for (CharacterJoint* j : root.GetComponentsInChildren<CharacterJoint>(true)) {
+    for (CharacterJoint* j : joints) {
         if (j->destroyRequested()) continue;
         Joint info;
         info.joint = j;
@@ -58,6 +64,8 @@ int RagdollCharacterHandling::BodyGoverning(const GameObject& object) const {
 
 int RagdollCharacterHandling::AddSkin(const SkinnedMeshRenderer& renderer) {
     Skin skin;
+    skin.governingBody.reserve(renderer.bones.size());
+    skin.bonePosition.reserve(renderer.bones.size());
     for (const Ref<Transform>& bone : renderer.bones) {
         skin.governingBody.push_back(bone ? BodyGoverning(*bone->gameObject()) : -1);
         skin.bonePosition.push_back(bone ? bone->position() : Vector3::zero());
@@ -116,16 +124,25 @@ void RagdollCharacterHandling::RemoveOtherSide(GameObject& piece, GameObject& or
     // Every counterpart is found before anything goes, since removals shift the places. Joints
     // go first: they hold on to the bodies that follow.
     std::vector<Component*> doomed;
-    auto mark = [&](auto* c) {
-        if (auto* found = &piece == &original ? c : Counterpart(original, piece, c))
-            doomed.push_back(found);
+    doomed.reserve(joints_.size() + parts_.size() + bodies_.size());
+    const bool same = &piece == &original;
+    std::optional<Counterparts<CharacterJoint>> joints;
+    std::optional<Counterparts<Collider>> colliders;
+    std::optional<Counterparts<Rigidbody>> bodies;
+    if (!same) {
+        joints.emplace(original, piece);
+        colliders.emplace(original, piece);
+        bodies.emplace(original, piece);
+    }
+    auto mark = [&](const auto& counterparts, auto* c) {
+        if (auto* found = same ? c : counterparts->Of(c)) doomed.push_back(found);
     };
     for (const Joint& j : joints_)
-        if (j.joint && (j.removed || j.positive != positive)) mark(j.joint.get());
+        if (j.joint && (j.removed || j.positive != positive)) mark(joints, j.joint.get());
     for (const Part& p : parts_)
-        if (p.collider && p.positive != positive) mark(p.collider.get());
+        if (p.collider && p.positive != positive) mark(colliders, p.collider.get());
     for (const Body& b : bodies_)
-        if (b.rb && b.positive != positive) mark(b.rb.get());
+        if (b.rb && b.positive != positive) mark(bodies, b.rb.get());
     for (Component* c : doomed) DestroyImmediate(c);
 }
 

@@ -21,23 +21,11 @@ namespace engine {
 
 namespace {
 
-// The mesh a renderer draws, if it is one the kit cuts: meshes rebuilt every frame (a vision cone,
-// a trail) are not part of a body.
-const Mesh* CuttableMesh(const Renderer& r) {
-    const Mesh* mesh = nullptr;
-    if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r))
-        mesh = skinned->sharedMesh.get();
-    else if (dynamic_cast<const MeshRenderer*>(&r))
-        if (auto* filter = r.GetComponent<MeshFilter>()) mesh = filter->mesh();
-    if (!mesh || mesh->isDynamic() || mesh->vertices().empty()) return nullptr;
-    return mesh;
-}
-
 // Gives `r` its half of the cut, with the cap material on the cap's sub-mesh.
 void AssignHalf(Renderer& r, const SliceMeshData& half, const std::vector<Matrix4x4>& bindposes,
                 int capSubMesh, Material* cap) {
     auto mesh = std::make_unique<Mesh>();
-    const Mesh* old = CuttableMesh(r);
+    const Mesh* old = SliceableAsync::CuttableMesh(r);
     mesh->SetName(old ? old->name() : r.objectName());
     half.WriteTo(*mesh);
     mesh->SetBindposes(bindposes);
@@ -62,6 +50,16 @@ void Drop(Renderer* r) {
 }
 
 }  // namespace
+
+const Mesh* SliceableAsync::CuttableMesh(const Renderer& r) {
+    const Mesh* mesh = nullptr;
+    if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r))
+        mesh = skinned->sharedMesh.get();
+    else if (dynamic_cast<const MeshRenderer*>(&r))
+        if (auto* filter = r.GetComponent<MeshFilter>()) mesh = filter->mesh();
+    if (!mesh || mesh->isDynamic() || mesh->vertices().empty()) return nullptr;
+    return mesh;
+}
 
 SliceableAsync::~SliceableAsync() {
     // The worker may still be inside this object's worker hook.
@@ -154,9 +152,10 @@ void SliceableAsync::TakeUp(const std::shared_ptr<SliceJob>& job, const SliceCal
 void SliceableAsync::BuildPieces(SliceJob& job, SliceResult& result) {
     GameObject& self = *gameObject();
     GameObject* copy = Instantiate(self, transform()->parent(), true);
+    const Counterparts<Renderer> counterparts(self, *copy);
     std::vector<Renderer*> theirs;
-    for (const auto& in : job.renderers)
-        theirs.push_back(Counterpart(self, *copy, in.renderer.get()));
+    theirs.reserve(job.renderers.size());
+    for (const auto& in : job.renderers) theirs.push_back(counterparts.Of(in.renderer.get()));
     for (size_t i = 0; i < job.renderers.size(); ++i) {
         Renderer* mine = job.renderers[i].renderer.get();
         MeshCutResult& cut = job.cuts[i];

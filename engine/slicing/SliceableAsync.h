@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class Mesh;
 struct SliceJob;
 
 class SliceableAsync : public Behaviour {
@@ -53,6 +54,9 @@ public:
     bool SliceAsync(const Plane& worldPlane, SliceCallback callback = {});
     /// A cut asked for and not yet taken up.
     bool sliceInFlight() const { return job_ != nullptr; }
+    /// The mesh a renderer draws when it is one the kit cuts, else null: meshes rebuilt every
+    /// frame (a vision cone, a trail) are not part of a body.
+    static const Mesh* CuttableMesh(const Renderer& r);
 
     static void Reflect(TypeBuilder<SliceableAsync>& t);
 

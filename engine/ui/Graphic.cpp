@@ -60,6 +60,13 @@ const VertexHelper& Graphic::geometry() {
     return geometry_;
 }
 
+void Graphic::SetAsideGeometry() {
+    if (geometry_.vertices().capacity() > 0) return;
+    size_t vertices = 0, indices = 0;
+    GeometryRoom(vertices, indices);
+    geometry_.Reserve(vertices, indices);
+}
+
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     RectTransform* rt = rectTransform();
     if (!rt) return;

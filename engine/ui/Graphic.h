@@ -53,6 +53,10 @@ public:
 
     /// Its triangles, rebuilt first when marked.
     const VertexHelper& geometry();
+    /// Sets aside storage for the triangles it draws in its present state (an image's nine cells,
+    /// a text's characters) without building them, when it has none yet: the canvas does so for
+    /// graphics not shown yet, so that showing one later (a pooled bar) grows nothing.
+    void SetAsideGeometry();
     /// Bumped by every change that needs the canvas to rebuild its batches.
     std::uint64_t version() const { return version_; }
     /// Changes of every graphic so far: one graphic's change (new glyphs in a shared font atlas)
@@ -74,6 +78,11 @@ protected:
     void OnDisable() override;
     /// The triangles in rectangle space; the default is the rectangle in `color`.
     virtual void OnPopulateMesh(VertexHelper& vh);
+    /// The most vertices and indices OnPopulateMesh makes in the present state (a quad here).
+    virtual void GeometryRoom(size_t& vertices, size_t& indices) const {
+        vertices = 4;
+        indices = 6;
+    }
     /// The colour to give vertices (colour times tint).
     Color vertexColor() const { return color_ * tint_; }
 

@@ -114,6 +114,12 @@ void Image::Sliced(VertexHelper& vh, const Rect& r) const {
         }
 }
 
+void Image::GeometryRoom(size_t& vertices, size_t& indices) const {
+    const bool sliced = type_ == ImageType::Sliced && sprite_;
+    vertices = sliced ? 9 * 4 : 4;
+    indices = sliced ? 9 * 6 : 6;
+}
+
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.PrivateField("sprite", &Image::sprite_);
     t.PrivateField("type", &Image::type_);

@@ -40,6 +40,7 @@ public:
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
+    void GeometryRoom(size_t& vertices, size_t& indices) const override;
 
 private:
     void Sliced(VertexHelper& vh, const Rect& r) const;

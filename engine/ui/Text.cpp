@@ -161,6 +161,12 @@ void Text::CalculateLayoutInputVertical() {
     preferredHeight_ = preferredHeight();
 }
 
+void Text::GeometryRoom(size_t& vertices, size_t& indices) const {
+    // A quad per byte: at least one per drawn character.
+    vertices = text_.size() * 4;
+    indices = text_.size() * 6;
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
     carets_.clear();
     RectTransform* rt = rectTransform();

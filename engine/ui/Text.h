@@ -63,6 +63,7 @@ public:
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
+    void GeometryRoom(size_t& vertices, size_t& indices) const override;
 
 private:
     struct Line {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Room.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -107,7 +108,32 @@ UiSystem::CanvasData& UiSystem::DataFor(Canvas* canvas) {
     canvases_.back()->canvas = canvas;
     canvases_.back()->mesh.SetName("Canvas");
     canvases_.back()->mesh.MarkDynamic();
+    SetAsideFor(*canvases_.back());
     return *canvases_.back();
+}
+
+void UiSystem::SetAsideFor(CanvasData& data) {
+    // Graphics hidden when the canvas first shows (pooled progress bars, panels opened later)
+    // get their room now, and the canvas room for all of them: showing one grows nothing.
+    std::vector<const Material*> kinds;
+    for (Graphic* g : data.canvas->gameObject()->GetComponentsInChildren<Graphic>(true)) {
+        g->SetAsideGeometry();
+        const VertexHelper& vh = g->geometry_;
+        ++data.roomGraphics;
+        data.roomVertices += vh.vertices().capacity();
+        data.roomIndices += vh.indices().capacity();
+        const Material* m = g->material() ? g->material() : DefaultMaterial(g->mainTexture());
+        if (std::find(kinds.begin(), kinds.end(), m) == kinds.end()) kinds.push_back(m);
+    }
+    // A batch per material at least, each with room for any of the graphics (see Rebuild).
+    data.mesh.SetSubMeshCount(int(kinds.size()));
+    for (size_t b = 0; b < kinds.size(); ++b) data.mesh.ReserveTriangles(int(b), data.roomIndices);
+    data.mesh.SetSubMeshCount(1);
+    data.entries.reserve(data.roomGraphics);
+    data.built.reserve(data.roomGraphics);
+    data.batches.reserve(data.roomGraphics);
+    data.ranges.reserve(data.roomGraphics);
+    data.rangeRoom.reserve(data.roomGraphics);
 }
 
 void UiSystem::BeforeUpdate() {
@@ -236,6 +262,8 @@ void UiSystem::ReserveFor(CanvasData& data) {
         vertices += g.vertices().capacity();
         indices += g.indices().capacity();
     }
+    vertices = std::max(vertices, data.roomVertices);
+    indices = std::max(indices, data.roomIndices);
     data.positions.reserve(vertices);
     data.uvs.reserve(vertices);
     data.colors.reserve(vertices);
@@ -296,6 +324,13 @@ void UiSystem::Rebuild(CanvasData& data) {
     placed_.clear();
     keys_.clear();
     keyInfo_.clear();
+    // The scratch lists hold every graphic the canvas can show, so that showing more of them at
+    // once than ever before grows nothing.
+    const size_t room = std::max(data.entries.size(), data.roomGraphics);
+    SetAsideRoom(placed_, room);
+    SetAsideRoom(sorted_, room);
+    SetAsideRoom(keys_, room);
+    SetAsideRoom(keyInfo_, room);
     for (size_t i = 0; i < data.entries.size(); ++i) {
         const Entry& e = data.entries[i];
         Graphic& g = *e.graphic;
@@ -380,7 +415,9 @@ void UiSystem::Rebuild(CanvasData& data) {
     mesh.SetColors(data.colors);
     mesh.SetSubMeshCount(std::max<int>(1, int(data.batches.size())));
     for (size_t b = 0; b < data.ranges.size(); ++b) {
-        mesh.ReserveTriangles(int(b), std::max(data.rangeRoom[b], data.ranges[b].second));
+        // A batch may come to hold any of the canvas's graphics.
+        mesh.ReserveTriangles(
+            int(b), std::max({data.rangeRoom[b], data.ranges[b].second, data.roomIndices}));
         mesh.SetTriangles(std::span<const std::uint32_t>(data.indices.data() + data.ranges[b].first,
                                                          data.ranges[b].second),
                           int(b));
@@ -419,6 +456,11 @@ void UiSystem::Draw(RenderDevice& device, bool clear) {
         for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j)
             std::swap(order_[j - 1], order_[j]);
 
+    // A view per world canvas and one for the overlays; a draw per graphic at most.
+    size_t graphics = 0;
+    for (const CanvasData* data : order_)
+        graphics += std::max(data->roomGraphics, data->entries.size());
+    device.ExpectMore(order_.size() + 1, graphics);
     bool overlayBegun = false;
     for (CanvasData* data : order_) {
         Canvas& canvas = *data->canvas;

@@ -118,6 +118,8 @@ private:
         std::vector<std::pair<size_t, size_t>> ranges;  // per batch: first index, count
         std::vector<size_t> rangeRoom;  // per batch: the room its graphics set aside for indices
         bool seen = false;
+        // The room of every graphic under the canvas when it was first seen, shown or not.
+        size_t roomGraphics = 0, roomVertices = 0, roomIndices = 0;
     };
 
     struct CanvasState {
@@ -133,6 +135,7 @@ private:
     void Gather(CanvasData& data, Transform& t, int clip, const Matrix4x4& canvasFromWorld);
     void Rebuild(CanvasData& data);
     void ReserveFor(CanvasData& data);
+    void SetAsideFor(CanvasData& data);
     void AppendClipped(CanvasData& data, const Graphic& g, const Entry& e, const Rect* clip);
 
     std::vector<std::unique_ptr<CanvasData>> canvases_;

@@ -40,6 +40,33 @@ void VictimSlicer::Reflect(engine::TypeBuilder<VictimSlicer>& t) {
 
 void VictimSlicer::Start() {
     victim = GetComponent<Victim>();
+    // The pieces of a cut start dead: their blood, if they are ever cut again, is copied then.
+    if (isDead_ || _maxSliceCount == 0 || !_bloodPrefub) return;
+    constexpr size_t kRimsPerSide = 4;
+    size_t bodyMeshes = 0;
+    for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+        if (CuttableMesh(*r)) ++bodyMeshes;
+    spareBlood_.reserve(bodyMeshes * 2 * kRimsPerSide);
+    for (size_t i = 0; i < bodyMeshes * 2 * kRimsPerSide; ++i)
+        spareBlood_.emplace_back(engine::InstantiateDetached(*_bloodPrefub));
+}
+
+void VictimSlicer::OnDestroy() {
+    SliceableAsync::OnDestroy();
+    for (const engine::Ref<GameObject>& spare : spareBlood_)
+        if (spare && spare->isTemplate()) engine::DestroyImmediate(spare.get());
+    spareBlood_.clear();
+}
+
+GameObject* VictimSlicer::TakeBlood(engine::Transform& parent) {
+    while (!spareBlood_.empty()) {
+        engine::Ref<GameObject> spare = spareBlood_.back();
+        spareBlood_.pop_back();
+        if (!spare) continue;
+        engine::PlaceDetached(*spare, &parent);
+        return spare.get();
+    }
+    return engine::Instantiate(*_bloodPrefub->root(), &parent, false);
 }
 
 Victim* VictimSlicer::OwnVictim() {
@@ -219,7 +246,9 @@ void VictimSlicer::AddBlood(const engine::SliceResult& result) {
 }
 
 int VictimSlicer::HeaviestBone(const engine::SliceOutline& outline, int boneCount) {
-    std::vector<float> weights(size_t(std::max(boneCount, 0)), 0.0f);
+    // Kept between calls (cuts are taken up on the main thread): a cut's blood makes no lists.
+    static thread_local std::vector<float> weights;
+    weights.assign(size_t(std::max(boneCount, 0)), 0.0f);
     for (const engine::BoneWeight& bw : outline.boneWeights)
         for (size_t k = 0; k < 4; ++k) {
             const int b = bw.boneIndex[k];
@@ -251,10 +280,10 @@ void VictimSlicer::SetBleedingObjects(const engine::SliceOutline& edge,
             best < int(skinned->bones.size()) ? skinned->bones[size_t(best)].get() : nullptr;
         if (!mesh || !bone || best >= int(mesh->bindposes().size())) return;
         const Vector3 q = mesh->bindposes()[size_t(best)].MultiplyPoint3x4(p);
-        blood = engine::Instantiate(*_bloodPrefub->root(), bone, false);
+        blood = TakeBlood(*bone);
         blood->transform()->SetLocalPositionAndRotation(q, r);
     } else if (dynamic_cast<engine::MeshRenderer*>(&renderer)) {
-        blood = engine::Instantiate(*_bloodPrefub->root(), renderer.transform(), false);
+        blood = TakeBlood(*renderer.transform());
         blood->transform()->SetLocalPositionAndRotation(p, r);
     }
     if (!blood || !_alignPrefSize) return;

@@ -26,6 +26,9 @@
 // Blood: one instance of _bloodPrefub per cut outline, at the outline's centre, its
 // _prefubDirection turned onto the outline's normal; on a skinned body it goes under the bone the
 // outline is weighted to most (the lowest bone on ties), so it follows that bone as a ragdoll.
+// A living victim's slicer makes its blood copies ahead, when it starts (eight per body mesh: a
+// plane through the trunk and both arms leaves three or four rims on each side), kept out of the
+// scene until a cut places them; a cut with more rims copies the rest then.
 
 #include <limits>
 #include <optional>
@@ -80,6 +83,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
     std::optional<engine::SliceRequestData> PrepareData(const engine::Plane& plane) override;
     void OnSliceFinishedWorkerThread(bool sliced, const engine::SliceRequestData& addData) override;
     void OnSliceFinished(const engine::SliceResult& result) override;
@@ -100,7 +104,11 @@ private:
     void DieWhole(const char* why);
     Victim* OwnVictim();
 
+    engine::GameObject* TakeBlood(engine::Transform& parent);
+
     bool isDead_ = false;
+    // Blood copies made ahead and not placed yet (see above).
+    std::vector<engine::Ref<engine::GameObject>> spareBlood_;
     // The colliders the ragdoll conversion has just removed (they go at the end of the frame).
     std::vector<const engine::Collider*> removedColliders_;
 };

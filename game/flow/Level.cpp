@@ -39,6 +39,7 @@ void Level::InitTasks() {
 
 int Level::InitVictims() {
     const std::vector<Victim*> found = gameObject()->GetComponentsInChildren<Victim>();
+    victimCount_ = int(found.size());
     for (size_t i = 0; i < found.size(); ++i) found[i]->Init(int(i), this);
     return int(found.size());
 }

@@ -45,6 +45,8 @@ public:
 
     /// Builds, numbers and initialises (see above); returns the number of victims.
     int Init();
+    /// The victims Init numbered (0 before it): what the crew's lists of bodies can come to hold.
+    int victimCount() const { return victimCount_; }
     /// A free station other than `previousTask` (which may be null), or null when none qualifies.
     LevelTask* GetTask(LevelTask* previousTask);
     /// Moves the character to spawn point `index` (its rotation unchanged). An index without a
@@ -58,4 +60,5 @@ private:
     int InitVictims();
     // One warning per level for missing spawn points, not one per character.
     bool warnedSpawnPoints_ = false;
+    int victimCount_ = 0;
 };

@@ -81,10 +81,13 @@ void DoTasksBehaviour::SelectNewTask() {
     }
     Level* lvl = level.get();
     LevelTask* next = lvl ? lvl->GetTask(currentTask.get()) : nullptr;
+    const bool firstAsk = !askedForStation_;
+    askedForStation_ = true;
     if (!next) {
-        // No station to give (none in the level, or all busy): stand and ask again shortly.
+        // No station to give (none in the level, or all busy): stand and ask again shortly. A
+        // level short of stations shows at its workers' start; crowding later is play, not news.
         const unsigned bit = lvl ? kNoStation : kLevel;
-        if (!(reported_ & bit)) {
+        if (!(reported_ & bit) && (!lvl || firstAsk)) {
             reported_ |= bit;
             if (lvl)
                 engine::Log::Warning(

@@ -85,4 +85,8 @@ private:
     bool initialised_ = false;
     bool waitingForTask_ = false;
     unsigned reported_ = 0;
+    // A station has been asked for once: a worker that finds every station busy later on (one
+    // left its station while the others are taken) waits without a warning, which would cost
+    // the frame a message in the middle of play.
+    bool askedForStation_ = false;
 };

@@ -109,8 +109,6 @@ void FieldOfView::ReserveBuffers() {
     normals_.reserve(points + 1);
     triangles_.reserve(points * 3);
     if (engine::Mesh* mesh = viewMesh.get()) mesh->Reserve(points + 1, points * 3);
-    // A level's crew fits the kill panel's eight icons: finding a body mid-level adds no storage.
-    bodiesIDAlreadyDiscovered.reserve(8);
 }
 
 void FieldOfView::StartSearching() {

@@ -1,5 +1,6 @@
 #include "game/victims/Victim.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/EventLog.h"
@@ -89,9 +90,12 @@ void Victim::Init(int id, Level* lvl) {
     if (!GetComponent<engine::NavMeshAgent>())
         ReportMissing(kAgent, "no NavMeshAgent; it cannot walk");
     if (!animator) ReportMissing(kAnimator, "no Animator; it is not animated");
-    if (FieldOfView* fov = fieldOfView.get())
+    if (FieldOfView* fov = fieldOfView.get()) {
         fov->Init();
-    else
+        // Every other crew member of the level can be found dead: finding one mid-level then
+        // adds no storage.
+        if (lvl) fov->bodiesIDAlreadyDiscovered.reserve(size_t(std::max(0, lvl->victimCount())));
+    } else
         ReportMissing(kFieldOfView, "no FieldOfView at or below it; it sees nothing");
     if (VictimBehaviour* b = victimBehaviour.get()) b->InitBehaviour();
     if (engine::Renderer* r = meshRenderer.get())

@@ -49,6 +49,79 @@ TEST_F(Lifecycle, CopiesGetTheSameCallsAsLoadedObjects) {
                                 "Orig.Update", "Kid.Update", "Orig(Clone).Update", "Kid.Update"}));
 }
 
+TEST_F(Lifecycle, ADetachedCopyWaitsUnseenAndIsPlacedAsACopyMadeThen) {
+    auto& e = Start();
+    GameObject* original = GameObject::Create("Orig");
+    original->transform()->SetLocalPosition(engine::Vector3(0, 1, 0));
+    original->AddComponent<Probe>();
+    GameObject* kid = GameObject::Create("Kid");
+    kid->AddComponent<Probe>();
+    kid->transform()->SetParent(original->transform());
+    original->AddComponent<Holder>()->target = kid;
+    e.Tick();
+    Journal().clear();
+
+    GameObject* spare = engine::InstantiateDetached(*original);
+    EXPECT_EQ(spare->name(), "Orig(Clone)");
+    EXPECT_TRUE(spare->isTemplate());
+    EXPECT_FALSE(spare->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Orig(Clone)"), nullptr);
+    EXPECT_EQ(engine::FindObjectsOfType<Holder>(true).size(), 1u);
+    // References inside the copied tree point at the copies.
+    EXPECT_EQ(spare->GetComponent<Holder>()->target.get(),
+              spare->transform()->GetChild(0)->gameObject());
+    e.Tick();
+    EXPECT_TRUE(Journal().empty());
+
+    // Made after the copy, placed before it: the copy is updated after it, as one made now.
+    GameObject* bone = GameObject::Create("Bone");
+    bone->transform()->SetPosition(engine::Vector3(5, 0, 0));
+    bone->AddComponent<Probe>();
+    Journal().clear();
+    engine::PlaceDetached(*spare, bone->transform());
+    EXPECT_EQ(Journal(),
+              (Calls{"Orig(Clone).Awake", "Orig(Clone).OnEnable", "Kid.Awake", "Kid.OnEnable"}));
+    EXPECT_EQ(spare->transform()->parent(), bone->transform());
+    EXPECT_EQ(spare->scene(), bone->scene());
+    EXPECT_TRUE(spare->transform()->position() == engine::Vector3(5, 1, 0));
+    EXPECT_EQ(GameObject::Find("Orig(Clone)"), spare);
+    Journal().clear();
+    e.Tick();
+    EXPECT_EQ(Journal(), (Calls{"Bone.Start", "Orig(Clone).Start", "Kid.Start", "Bone.Update",
+                                "Orig(Clone).Update", "Kid.Update"}));
+}
+
+TEST_F(Lifecycle, OnlyADetachedCopysRootIsPlacedAndAnUnusedOneIsDestroyedQuietly) {
+    auto& e = Start();
+    GameObject* original = GameObject::Create("Orig");
+    original->AddComponent<Probe>();
+    GameObject* spare = engine::InstantiateDetached(*original);
+    std::vector<std::string> errors;
+    const int id = engine::Log::AddListener([&](const engine::LogEntry& entry) {
+        if (entry.level == engine::LogLevel::Error) errors.push_back(entry.message);
+    });
+    GameObject* live = GameObject::Create("Live");
+    engine::PlaceDetached(*live, original->transform());
+    EXPECT_EQ(live->transform()->parent(), nullptr);
+    engine::PlaceDetached(*spare, engine::InstantiateDetached(*original)->transform());
+    EXPECT_TRUE(spare->isTemplate());
+    engine::Log::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("\"Live\" is not a detached copy's root"), std::string::npos);
+    EXPECT_NE(errors[1].find("which is in no scene"), std::string::npos);
+
+    // Placed at the root of the active scene without a parent.
+    engine::PlaceDetached(*spare, nullptr);
+    EXPECT_FALSE(spare->isTemplate());
+    EXPECT_TRUE(spare->activeInHierarchy());
+    Journal().clear();
+    engine::Ref<GameObject> unused = engine::InstantiateDetached(*original);
+    engine::DestroyImmediate(unused.get());
+    EXPECT_FALSE(unused);
+    EXPECT_TRUE(Journal().empty());  // it never woke: no OnDestroy
+    e.Tick();
+}
+
 TEST_F(Lifecycle, UpdatesRunOnlyWhileEnabledAndActive) {
     auto& e = Start();
     GameObject* parent = GameObject::Create("P");

@@ -3,6 +3,7 @@
 #include "engine/core/CoreModule.h"
 #include "engine/math/MathFormat.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/platform/MemoryCounters.h"
 #include "tests/engine/core/CoreFixtures.h"
 
 using namespace core_test;
@@ -114,6 +115,24 @@ TEST_F(Objects, SiblingOrderAndLookUpsFollowTheHierarchy) {
 namespace {
 
 // Keys are settings of components (hot keys): content files and snapshots name them.
+TEST_F(Objects, ALookUpOverATreeAllocatesOnlyItsResult) {
+    // Ragdolls and cut pieces look up their bodies and colliders over many objects every kill.
+    GameObject* root = GameObject::Create("Root");
+    GameObject* parent = root;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* child = GameObject::Create("Bone");
+        child->AddComponent<Probe>();
+        child->transform()->SetParent(parent->transform());
+        parent = child;
+    }
+    ASSERT_EQ(root->GetComponentsInChildren<Probe>().size(), 40u);
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    const auto probes = root->GetComponentsInChildren<Probe>(true);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount() - before, 1u);
+    ASSERT_EQ(probes.size(), 40u);
+    EXPECT_EQ(probes.back()->gameObject(), parent);
+}
+
 TEST(KeyCodeEnum, IsReflectedByKeyName) {
     engine::RegisterCoreModule();
     const auto& members = engine::TypeOf<engine::KeyCode>().enumMembers();

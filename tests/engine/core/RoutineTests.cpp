@@ -147,3 +147,24 @@ TEST_F(Routines, StartingAndEndingRoutinesAllocatesNothingOnceWarm) {
     // Outer and Inner write their steps as strings short enough to stay in place.
     EXPECT_EQ(made, 0u);
 }
+
+TEST(RoutineFramePool, ACrowdThatKeepsGrowingReachesItsPeakInFewAllocatingSteps) {
+    if (!engine::RoutineFramePool::pooling()) GTEST_SKIP() << "frames are not pooled under ASan";
+    // A size no routine of the test program has: its list starts empty.
+    constexpr std::size_t kSize = 4000;
+    std::vector<void*> live;
+    live.reserve(100);
+    int allocatingSteps = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::uint64_t before = engine::MemoryCounters::allocationCount();
+        live.push_back(engine::RoutineFramePool::Allocate(kSize));
+        if (engine::MemoryCounters::allocationCount() != before) ++allocatingSteps;
+    }
+    // Doubling: 1, 1, 2, 4, ... 64 frames at a time, not one new frame at each new high.
+    EXPECT_LE(allocatingSteps, 8);
+    for (void* frame : live) engine::RoutineFramePool::Free(frame, kSize);
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    for (void*& frame : live) frame = engine::RoutineFramePool::Allocate(kSize);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    for (void* frame : live) engine::RoutineFramePool::Free(frame, kSize);
+}

@@ -326,3 +326,45 @@ TEST_F(Batching, AMemberChangingShapeWithinItsRoomGrowsNoBatch) {
 }
 
 }  // namespace
+
+TEST_F(Batching, MembersAndShadowsComingIntoViewGrowNothing) {
+    // Turning the view onto crew members and level pieces seen for the first time: the batches
+    // and the blob shadows already hold room for what was out of view.
+    auto* grey = engine_.Keep(Colored("Standard", Color::white()));
+    auto* ground = engine_.Keep(Colored("Standard", Color(0.5f, 0.5f, 0.5f, 1)));
+    auto* cone = engine_.Keep(Colored("Unlit", Color(0, 0, 1, 0.4f)));
+    cone->renderQueue = engine::RenderQueue::Decal;
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), ground, Vector3(0, -2, 0));
+    floor->transform()->SetLocalScale(Vector3(40, 1, 40));
+    floor->castShadows = false;
+    for (float z : {6.0f, -6.0f}) {
+        for (float x : {-1.0f, 1.0f}) {
+            engine_.Object("Piece", Cube(), grey, Vector3(x, -1, z));
+            engine_.Object("Cone", Quad(0.5f, 0.5f), cone, Vector3(x, -1.4f, z))->castShadows =
+                false;
+        }
+    }
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine_->Tick();
+    engine_->Tick();
+    auto shadowVertices = [&] {
+        for (const auto& d : device_->draws())
+            if (!d.renderer) return d.mesh->vertices().size();
+        return size_t(0);
+    };
+    EXPECT_EQ(shadowVertices(), 2u * 4);
+
+    // A look the other way (the pieces and cones behind), then down over all of them.
+    camera_->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    engine_->Tick();
+    camera_->transform()->SetPosition(Vector3(0, 30, 0));
+    camera_->transform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    engine_->Tick();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(shadowVertices(), 4u * 4);
+    EXPECT_EQ(DrawOf(grey)->memberCount, 4);
+    EXPECT_EQ(DrawOf(cone)->memberCount, 4);
+}

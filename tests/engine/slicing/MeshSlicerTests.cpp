@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/slicing/CapTriangulator.h"
+#include "engine/slicing/KeyTable.h"
 #include "engine/slicing/MeshSlicer.h"
 #include "tests/engine/slicing/SliceTestSupport.h"
 
@@ -224,3 +225,25 @@ TEST(CapTriangulator, FillsConcaveOutlinesAndOutlinesWithHolesWithoutGaps) {
 
 }  // namespace
 }  // namespace slicing_test
+
+TEST(KeyTable, FindsEveryKeyPastItsExpectedSizeAndKeepsTheFirstValue) {
+    struct Spread {
+        size_t operator()(std::uint64_t k) const { return size_t(k * 0x9e3779b97f4a7c15ull); }
+    };
+    engine::KeyTable<std::uint64_t, int, Spread> table;
+    for (int round = 0; round < 2; ++round) {  // cleared, it is used again
+        table.Clear(4);
+        for (int i = 0; i < 1000; ++i)
+            EXPECT_TRUE(table.TryEmplace(std::uint64_t(i) << 32, i).second);
+        EXPECT_EQ(table.size(), 1000u);
+        const auto again = table.TryEmplace(std::uint64_t(7) << 32, -1);
+        EXPECT_FALSE(again.second);
+        EXPECT_EQ(*again.first, 7);
+        for (int i = 0; i < 1000; ++i) {
+            const int* v = table.Find(std::uint64_t(i) << 32);
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(*v, i);
+        }
+        EXPECT_EQ(table.Find(1), nullptr);
+    }
+}

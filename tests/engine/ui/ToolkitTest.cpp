@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/MemoryCounters.h"
 #include "engine/render/NullDevice.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ColorPicker.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -168,6 +170,33 @@ TEST(Batching, GroupsByTextureKeepsOverlapOrderClipsAndIdlesWhenUnchanged) {
         if (v.y < -500) minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     EXPECT_FLOAT_EQ(minX, -50);
     EXPECT_FLOAT_EQ(maxX, 50);
+}
+
+TEST(Batching, GraphicsHiddenWhenTheCanvasFirstShowsAreShownWithoutGrowingIt) {
+    // Pooled progress bars wait hidden under their canvas and are shown one by one mid-level.
+    ui_test::UiEngine ui;
+    engine::NullDevice device(1080, 1920);
+    engine::UiSystem& system = *engine::UiSystem::Find();
+    DefaultControls::CreateImage("Panel", ui.root(), Color::white(), {100, 100}, {0, 600});
+    std::vector<engine::Slider*> bars;
+    for (int i = 0; i < 4; ++i) {
+        bars.push_back(
+            DefaultControls::CreateSlider("Bar", ui.root(), {400, 40}, {0, -300.0f * float(i)}));
+        bars.back()->gameObject()->SetActive(false);
+    }
+    system.Refresh();
+    system.Draw(device, true);
+    device.BeginFrame();
+    for (engine::Slider* bar : bars) {
+        const std::uint64_t count = engine::MemoryCounters::allocationCount();
+        bar->gameObject()->SetActive(true);
+        bar->SetValue(0.5f);
+        system.Refresh();
+        system.Draw(device, true);
+        EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+        device.BeginFrame();
+    }
+    EXPECT_GT(system.stats().vertices, 4 * 4 * 3);
 }
 
 TEST(ScrollView, DragScrollsContentAndCancelsTheButtonPressed) {

@@ -215,6 +215,26 @@ TEST_F(SlicerScene, ACompletedCutKillsBothPiecesCopyFirstAndCountsDown) {
         EXPECT_TRUE(x->transform()->position() == Vector3::zero()) << x->gameObject()->path();
 }
 
+TEST_F(SlicerScene, TheBloodOfACutIsMadeAheadAndWaitsOutOfTheScene) {
+    VictimSlicer* s = AddCrew({0, 0, 0});
+    InitLevel();
+    Frames(1);  // the slicer has started
+    EXPECT_EQ(GameObject::Find("Blood(Clone)"), nullptr);
+    s->GetComponent<Victim>()->Slice();
+    Frames(1);
+    VictimSlicer* piece = PieceOf(*s);
+    ASSERT_NE(piece, nullptr);
+    for (VictimSlicer* x : {s, piece}) {
+        engine::Transform* blood = x->transform()->Find("Body/Blood(Clone)");
+        ASSERT_NE(blood, nullptr);
+        // Older than the copy made at the cut: it was copied when the slicer started.
+        EXPECT_LT(blood->gameObject()->GetInstanceID(), piece->gameObject()->GetInstanceID());
+        EXPECT_TRUE(blood->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(blood->localScale() == Vector3(0.5f, 0.5f, 0.5f));
+        EXPECT_NEAR(blood->position().y, 0.9f, 1e-3f);
+    }
+}
+
 // The push goes to the copy's ragdoll as a change of velocity: away from the player, 1 up, the
 // same whatever its bones weigh; the rest is not pushed. Without a player it is straight up.
 TEST_F(SlicerScene, ThePushMovesTheCopysRagdollAwayFromThePlayer) {

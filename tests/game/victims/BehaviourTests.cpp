@@ -334,6 +334,19 @@ TEST_F(TasksTest, ALevelWithoutStationsLeavesTheVictimStanding) {
     EXPECT_NE(b->CurrentTask(), nullptr);
 }
 
+TEST_F(TasksTest, AWorkerFindingTheOnlyStationJustLeftWaitsWithoutAWarning) {
+    // Crowding during play (its one station is the one it left) is waited out quietly: a message
+    // would cost the frame in the middle of play.
+    AddStation(Vector3(0, 0, 4));
+    DoTasksBehaviour* b = Worker(Vector3(0, 0, 0));
+    InitLevel();
+    ASSERT_TRUE(RunUntil([&] { return b->IsDoingTask(); }));
+    ASSERT_TRUE(RunUntil([&] { return !b->IsDoingTask(); }, 5));
+    Run(1);
+    EXPECT_FALSE(b->IsGoingToTask());
+    EXPECT_EQ(ProblemsMentioning("no free station"), 0);
+}
+
 TEST_F(TasksTest, ComputerScreenFadesWhileWorkedAndTheDamageEndsWithTheWork) {
     ComputerTask* c = AddStation(Vector3(0, 0, 4));
     c->Init(0);
