@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/math/FiniteNumber.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StaticColliderTree.h"
@@ -14,10 +15,6 @@ namespace {
 // Rays that end on the box's face, within rounding, still count as inside it.
 constexpr float kMargin = 1e-3f;
 
-bool FiniteVector(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 void NearbyRaycaster::Gather(const Vector3& min, const Vector3& max, int layerMask,
@@ -26,7 +23,7 @@ void NearbyRaycaster::Gather(const Vector3& min, const Vector3& max, int layerMa
     triggers_ = triggers;
     count_ = 0;
     local_ = false;
-    if (!FiniteVector(min) || !FiniteVector(max)) return;
+    if (!FiniteNumber::IsFinite(min) || !FiniteNumber::IsFinite(max)) return;
     min_ = min - Vector3::one() * kMargin;
     max_ = max + Vector3::one() * kMargin;
     PhysicsWorld* current = PhysicsWorld::TryCurrent();
@@ -57,7 +54,7 @@ bool NearbyRaycaster::Cast(const Vector3& origin, const Vector3& direction, floa
                            RaycastHit* hit) const {
     const float len = direction.magnitude();
     // What the world query refuses or cannot be answered here goes to it.
-    const bool valid = FiniteVector(origin) && std::isfinite(len) && len > 1e-12f &&
+    const bool valid = FiniteNumber::IsFinite(origin) && std::isfinite(len) && len > 1e-12f &&
                        std::isfinite(maxDistance) && maxDistance >= 0;
     const Vector3 d = valid ? direction / len : Vector3::zero();
     if (!valid || !local_ || !Inside(origin) || !Inside(origin + d * maxDistance)) {
@@ -66,8 +63,8 @@ bool NearbyRaycaster::Cast(const Vector3& origin, const Vector3& direction, floa
                                 triggers_);
     }
     const float org[3] = {origin.x, origin.y, origin.z};
-    const float inv[3] = {d.x != 0.0f ? 1.0f / d.x : 1e30f, d.y != 0.0f ? 1.0f / d.y : 1e30f,
-                          d.z != 0.0f ? 1.0f / d.z : 1e30f};
+    float inv[3];
+    detail::RayInverse(d, inv);
     float best = maxDistance;
     const QueryShape* nearest = nullptr;
     Vector3 normal;

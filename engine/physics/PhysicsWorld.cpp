@@ -1392,9 +1392,7 @@ int PhysicsWorld::GatherQueryShapes(const Vector3& min, const Vector3& max, int 
     // The tree hands over whole leaves: each shape's own bounds decide.
     auto take = [&](const QueryShape& s) {
         if (!hitTriggers && s.collider->isTrigger) return;
-        if (s.boundsMin.x > max.x || s.boundsMax.x < min.x || s.boundsMin.y > max.y ||
-            s.boundsMax.y < min.y || s.boundsMin.z > max.z || s.boundsMax.z < min.z)
-            return;
+        if (!BoundsMeet(s, min, max)) return;
         if (count < out.size()) out[count] = s;
         ++count;
     };
@@ -1467,11 +1465,7 @@ void PhysicsWorld::CollectOverlaps(const Vector3& center, float radius, int laye
     const size_t first = rawHits_.size();
     staticTree_.VisitBox(center - r, center + r, layers, visit);
     ForShapesOnLayers(movingShapes_, movingFirst_, layers, [&](const QueryShape& s) {
-        if (s.boundsMin.x > center.x + radius || s.boundsMax.x < center.x - radius ||
-            s.boundsMin.y > center.y + radius || s.boundsMax.y < center.y - radius ||
-            s.boundsMin.z > center.z + radius || s.boundsMax.z < center.z - radius)
-            return;
-        visit(s);
+        if (BoundsMeet(s, center - r, center + r)) visit(s);
     });
     if (meshLayers_ & layers) {
         const size_t firstMesh = rawHits_.size();

@@ -33,6 +33,11 @@ struct QueryShape {
     static QueryShape From(Collider* collider, const ColliderGeometry& g);
 };
 
+/// Whether the shape's bounds meet the box [min, max] (touching counts).
+inline bool BoundsMeet(const QueryShape& s, const Vector3& min, const Vector3& max) {
+    return s.boundsMin.x <= max.x && s.boundsMax.x >= min.x && s.boundsMin.y <= max.y &&
+           s.boundsMax.y >= min.y && s.boundsMin.z <= max.z && s.boundsMax.z >= min.z;
+}
 /// The ray o + t d (d unit length) against the shape, for t in [0, maxT]. A ray that starts inside
 /// the shape does not hit it. On a hit: t and the outward unit normal there.
 bool RayShape(const QueryShape& s, const Vector3& o, const Vector3& d, float maxT, float& t,

@@ -76,16 +76,22 @@ inline float RayEnterBox(const float* bmin, const float* bmax, const float* o, c
     return tmin <= tmax ? tmin : Mathf::Infinity;
 }
 
+// The ray direction's inverse per axis, as RayEnterBox takes it. A huge finite inverse in place of
+// infinity keeps 0 * inv from turning into NaN for rays that run exactly along a box's face.
+inline void RayInverse(const Vector3& d, float inv[3]) {
+    inv[0] = d.x != 0.0f ? 1.0f / d.x : 1e30f;
+    inv[1] = d.y != 0.0f ? 1.0f / d.y : 1e30f;
+    inv[2] = d.z != 0.0f ? 1.0f / d.z : 1e30f;
+}
+
 }  // namespace detail
 
 template <class Visit>
 void StaticColliderTree::VisitRay(const Vector3& o, const Vector3& d, float& maxT,
                                   std::uint32_t layerMask, Visit&& visit) const {
     const float org[3] = {o.x, o.y, o.z};
-    // A huge finite inverse in place of infinity keeps 0 * inv from turning into NaN for rays that
-    // run exactly along a node's face.
-    const float inv[3] = {d.x != 0.0f ? 1.0f / d.x : 1e30f, d.y != 0.0f ? 1.0f / d.y : 1e30f,
-                          d.z != 0.0f ? 1.0f / d.z : 1e30f};
+    float inv[3];
+    detail::RayInverse(d, inv);
     for (std::uint32_t bits = layerMask & layers_; bits; bits &= bits - 1)
         VisitRayFrom(layerRoot_[std::countr_zero(bits)], org, inv, maxT, visit);
 }

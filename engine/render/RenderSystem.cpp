@@ -54,13 +54,16 @@ void RenderSystem::PrepareCreated() {
         if (!r->isActiveAndEnabled()) RenderRegistry::Add(RenderRegistry::dormant(), r);
         if (r->merged_) continue;
         const Mesh* mesh = r->drawnMesh();
-        if (!mesh || mesh->subMeshCount() < 2) continue;
-        slots_.clear();
-        for (int s = 0; s < mesh->subMeshCount(); ++s) slots_.push_back(r->MaterialFor(s));
-        r->merged_ = std::make_unique<MergedMaterials>();
-        r->merged_->Update(*mesh, slots_);
+        if (mesh && mesh->subMeshCount() >= 2) UpdateMerged(*r, *mesh);
     }
     RenderRegistry::created().clear();
+}
+
+bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
+    slots_.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) slots_.push_back(r.MaterialFor(s));
+    if (!r.merged_) r.merged_ = std::make_unique<MergedMaterials>();
+    return r.merged_->Update(mesh, slots_);
 }
 
 void RenderSystem::Prepare() {
@@ -87,14 +90,9 @@ void RenderSystem::Prepare() {
             models_.push_back(r->transform()->localToWorldMatrix());
             p.batchable = mesh->vertices().size() <= MeshBatch::kMaxMemberVertices;
         }
-        if (mesh->subMeshCount() >= 2) {
-            slots_.clear();
-            for (int s = 0; s < mesh->subMeshCount(); ++s) slots_.push_back(r->MaterialFor(s));
-            if (!r->merged_) r->merged_ = std::make_unique<MergedMaterials>();
-            if (r->merged_->Update(*mesh, slots_)) {
-                p.mesh = &r->merged_->mesh();
-                p.merged = &r->merged_->material();
-            }
+        if (mesh->subMeshCount() >= 2 && UpdateMerged(*r, *mesh)) {
+            p.mesh = &r->merged_->mesh();
+            p.merged = &r->merged_->material();
         }
         preparedDraws_ += size_t(p.mesh->subMeshCount());
         prepared_.push_back(p);
@@ -345,9 +343,7 @@ void RenderSystem::AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more)
         rooms.push_back({more.material, 0, 0, 0});
         room = rooms.end() - 1;
     }
-    room->members += more.members;
-    room->vertices += more.vertices;
-    room->indices += more.indices;
+    room->Add(more);
 }
 
 void RenderSystem::NoteDormantRoom() {
@@ -527,11 +523,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     NoteDormantRoom();
     decalRoom_ = BatchRoom{nullptr, 0, 0, 0};
     for (const BatchRoom& room : batchRoom_)
-        if (room.material->isDecal()) {
-            decalRoom_.members += room.members;
-            decalRoom_.vertices += room.vertices;
-            decalRoom_.indices += room.indices;
-        }
+        if (room.material->isDecal()) decalRoom_.Add(room);
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);

@@ -119,6 +119,9 @@ private:
     void BuildReceiverGrid();
     void DrawCamera(Camera& camera, ViewSetup& view);
     void PrepareCreated();
+    /// Brings the renderer's merged sub-meshes up to date (made on first use); true when they
+    /// stand for its mesh.
+    bool UpdateMerged(Renderer& r, const Mesh& mesh);
     void MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent);
     BatchSlot& SlotFor(const Camera& camera, const Material* material, bool transparent, int run);
     void DrawBlobs(const Camera& camera, const Frustum& frustum);
@@ -149,6 +152,11 @@ private:
     struct BatchRoom {
         const Material* material;
         size_t members, vertices, indices;
+        void Add(const BatchRoom& more) {
+            members += more.members;
+            vertices += more.vertices;
+            indices += more.indices;
+        }
     };
     // Draws the prepared renderers could make (one per sub-mesh): the room of the frame's lists.
     size_t preparedDraws_ = 0;
