@@ -1,6 +1,7 @@
 #include "engine/physics/NearbyRaycaster.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/math/FiniteNumber.h"
@@ -23,6 +24,7 @@ void NearbyRaycaster::Gather(const Vector3& min, const Vector3& max, int layerMa
     triggers_ = triggers;
     count_ = 0;
     local_ = false;
+    fellBack_ = false;
     if (!FiniteNumber::IsFinite(min) || !FiniteNumber::IsFinite(max)) return;
     min_ = min - Vector3::one() * kMargin;
     max_ = max + Vector3::one() * kMargin;
@@ -33,6 +35,24 @@ void NearbyRaycaster::Gather(const Vector3& min, const Vector3& max, int layerMa
     if (meshes || found > int(kCapacity)) return;
     count_ = size_t(found);
     local_ = true;
+}
+
+bool NearbyRaycaster::SameAs(const NearbyRaycaster& other) const {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (local_ != other.local_ || count_ != other.count_ || layerMask_ != other.layerMask_ ||
+        triggers_ != other.triggers_ || !same(min_, other.min_) || !same(max_, other.max_))
+        return false;
+    for (size_t i = 0; i < count_; ++i) {
+        const QueryShape& a = shapes_[i];
+        const QueryShape& b = other.shapes_[i];
+        if (a.collider != b.collider || a.gameObject != b.gameObject || a.layerBit != b.layerBit ||
+            a.type != b.type || !same(a.center, b.center) || !same(a.end, b.end) ||
+            !same(a.axisX, b.axisX) || !same(a.axisY, b.axisY) || !same(a.axisZ, b.axisZ) ||
+            !same(a.half, b.half) || !same(a.radius, b.radius) || !same(a.boundsMin, b.boundsMin) ||
+            !same(a.boundsMax, b.boundsMax))
+            return false;
+    }
+    return true;
 }
 
 bool NearbyRaycaster::Inside(const Vector3& p) const {
@@ -59,6 +79,7 @@ bool NearbyRaycaster::Cast(const Vector3& origin, const Vector3& direction, floa
     const Vector3 d = valid ? direction / len : Vector3::zero();
     if (!valid || !local_ || !Inside(origin) || !Inside(origin + d * maxDistance)) {
         RaycastHit ignored;
+        fellBack_ = true;
         return Physics::Raycast(origin, direction, hit ? *hit : ignored, maxDistance, layerMask_,
                                 triggers_);
     }

@@ -13,6 +13,11 @@
 //
 // Nothing is allocated: the copies live in the object (a few kilobytes; a local of the function
 // that casts the rays is the usual place).
+//
+// Work that is redone each frame from the same place can be skipped when nothing it meets has
+// changed: SameAs tells whether two gatherings hold the same copies (same box, layers, triggers
+// and shapes, bit for bit), and answeredAll whether every ray since the gathering was answered
+// from them. Rays cast through two such gatherings, both answering all, give the same hits.
 
 #include <array>
 #include <cstddef>
@@ -45,6 +50,11 @@ public:
     size_t size() const { return count_; }
     /// Whether the copies answer rays inside the box (false: every ray goes to Physics::Raycast).
     bool answersLocally() const { return local_; }
+    /// Whether every ray since the last Gather was answered from the copies (none went to
+    /// Physics::Raycast, whose answer depends on the whole world).
+    bool answeredAll() const { return local_ && !fellBack_; }
+    /// Whether both hold the same copies of the same box, layers and triggers, bit for bit.
+    bool SameAs(const NearbyRaycaster& other) const;
 
 private:
     bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -54,6 +64,7 @@ private:
     std::array<QueryShape, kCapacity> shapes_;
     size_t count_ = 0;
     bool local_ = false;
+    mutable bool fellBack_ = false;
     Vector3 min_, max_;
     int layerMask_ = 0;
     QueryTriggerInteraction triggers_ = QueryTriggerInteraction::UseGlobal;

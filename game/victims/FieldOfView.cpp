@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/EventLog.h"
@@ -274,12 +275,36 @@ EdgeInfo FieldOfView::FindEdgeWith(const ViewCastInfo& minViewCast, const ViewCa
     return {minPoint, maxPoint};
 }
 
+FieldOfView::Drawn FieldOfView::DrawnNow() const {
+    const engine::Mesh* mesh = viewMesh.get();
+    return {transform()->localToWorldMatrix(),
+            transform()->rotation(),
+            viewAngle,
+            meshResolution,
+            viewRadius,
+            edgeDstThreshold,
+            edgeResolveIterations,
+            mesh,
+            mesh ? mesh->version() : 0};
+}
+
+bool FieldOfView::SameAsDrawn(const Drawn& now) const {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Drawn& d = drawn_;
+    return drawnValid_ && same(d.world.m, now.world.m) && same(d.rotation, now.rotation) &&
+           same(d.viewAngle, now.viewAngle) && same(d.meshResolution, now.meshResolution) &&
+           same(d.viewRadius, now.viewRadius) && same(d.edgeDstThreshold, now.edgeDstThreshold) &&
+           d.edgeResolveIterations == now.edgeResolveIterations && d.mesh == now.mesh &&
+           d.meshVersion == now.meshVersion;
+}
+
 void FieldOfView::DrawFieldOfView() {
     engine::Mesh* mesh = viewMesh.get();
     const int stepCount = engine::Mathf::RoundToInt(viewAngle * meshResolution);
-    viewPoints_.clear();
     if (stepCount < 1) {
         // No ray to cast (no angle or no resolution): an empty cone rather than a division by 0.
+        viewPoints_.clear();
+        drawnValid_ = false;
         if (mesh) mesh->Clear();
         return;
     }
@@ -291,8 +316,15 @@ void FieldOfView::DrawFieldOfView() {
     const engine::Vector3 origin = transform()->position();
     engine::Vector3 fanMin, fanMax;
     FanBounds(origin, viewRadius, firstAngle, firstAngle + viewAngle, fanMin, fanMax);
-    engine::NearbyRaycaster rays;
+    engine::NearbyRaycaster& rays = rays_[1 - lastRays_];
     rays.Gather(fanMin, fanMax, obstacleMask);
+    const Drawn now = DrawnNow();
+    // Every ray of the last drawing was answered by obstacles that are all still there, as they
+    // were: the same placement gives the same cone, which the mesh still holds.
+    const engine::NearbyRaycaster& last = rays_[lastRays_];
+    if (SameAsDrawn(now) && last.answeredAll() && rays.SameAs(last)) return;
+    lastRays_ = 1 - lastRays_;
+    viewPoints_.clear();
     ViewCastInfo old;
     for (int i = 0; i <= stepCount; ++i) {
         const ViewCastInfo cast = CastAt(stepAngleSize * float(i) + firstAngle, &rays);
@@ -307,7 +339,12 @@ void FieldOfView::DrawFieldOfView() {
         viewPoints_.push_back(cast.point);
         old = cast;
     }
-    if (!mesh) return;
+    if (mesh) WriteMesh(*mesh);
+    drawn_ = DrawnNow();
+    drawnValid_ = true;
+}
+
+void FieldOfView::WriteMesh(engine::Mesh& mesh) {
     const engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
     const size_t n = viewPoints_.size();
     vertices_.clear();
@@ -322,8 +359,8 @@ void FieldOfView::DrawFieldOfView() {
     // The fan is flat in the victim's floor plane and winds clockwise seen from above: every
     // normal is up, and working them out from the triangles would cost more than the rays.
     normals_.resize(vertices_.size(), engine::Vector3::up());
-    mesh->Clear();
-    mesh->SetVertices(vertices_);
-    mesh->SetNormals(normals_);
-    mesh->SetTriangles(triangles_);
+    mesh.Clear();
+    mesh.SetVertices(vertices_);
+    mesh.SetNormals(normals_);
+    mesh.SetTriangles(triangles_);
 }

@@ -18,7 +18,9 @@
 // Cost: the cone's mesh keeps its storage and the view points live in a buffer reserved once, so
 // drawing allocates nothing per frame. A drawing's rays all start at the victim and end within
 // viewRadius: the obstacles there are gathered once per drawing (NearbyRaycaster) and each ray is
-// tested against those alone, with the hits Physics::Raycast gives.
+// tested against those alone, with the hits Physics::Raycast gives. A drawing from the same
+// placement and settings as the last one, among the same obstacles, would give the same cone: it
+// is skipped (a worker at its station, a crew member between two turns).
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +29,8 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/NearbyRaycaster.h"
 #include "engine/reflect/Ref.h"
@@ -132,7 +136,25 @@ private:
     EdgeInfo FindEdgeWith(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
                           const engine::NearbyRaycaster* rays) const;
 
+    /// What the last drawing was made from: the same again gives the same cone.
+    struct Drawn {
+        engine::Matrix4x4 world;
+        engine::Quaternion rotation;
+        float viewAngle, meshResolution, viewRadius, edgeDstThreshold;
+        int edgeResolveIterations;
+        const engine::Mesh* mesh;
+        std::uint64_t meshVersion;
+    };
+    Drawn DrawnNow() const;
+    void WriteMesh(engine::Mesh& mesh);
+    bool SameAsDrawn(const Drawn& now) const;
+
     std::vector<engine::Vector3> viewPoints_;
+    // The obstacles of the last drawing and of this one, in turn.
+    engine::NearbyRaycaster rays_[2];
+    int lastRays_ = 0;
+    bool drawnValid_ = false;
+    Drawn drawn_{};
     std::vector<engine::Vector3> vertices_;
     std::vector<engine::Vector3> normals_;  // all up; only ever grows
     std::vector<std::uint32_t> triangles_;

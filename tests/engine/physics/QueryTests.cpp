@@ -446,5 +446,37 @@ TEST_F(PhysicsTest, NearbyRaysLeaveToTheWorldWhatTheirCopiesCannotAnswer) {
     EXPECT_FALSE(nowhere.Raycast(Vector3::zero(), Vector3::zero(), 5)) << "no direction";
 }
 
+TEST_F(PhysicsTest, TwoGatheringsAreTheSameOnlyWhileNothingTheyHoldChanges) {
+    Box("Wall", {0, 0, 3}, {4, 2, 0.2f});
+    engine::Rigidbody& crate = *Body(*Box("Crate", {2, 0, 2}), true);
+    Step();
+    const Vector3 reach(5, 1, 5);
+    engine::NearbyRaycaster first, again;
+    first.Gather(-reach, reach, 1);
+    again.Gather(-reach, reach, 1);
+    EXPECT_TRUE(again.SameAs(first));
+    EXPECT_TRUE(first.Raycast(Vector3::zero(), {0, 0, 1}, 4.9f));
+    EXPECT_TRUE(first.answeredAll());
+    EXPECT_FALSE(first.Raycast(Vector3::zero(), {0, 0, -1}, 20)) << "leaves the box";
+    EXPECT_FALSE(first.answeredAll()) << "the world answered that one";
+
+    struct Change {
+        const char* what;
+        Vector3 min, max;
+        int mask;
+    };
+    for (const Change& c : {Change{"another box", -reach * 0.5f, reach, 1},
+                            Change{"another layer", -reach, reach, 3}}) {
+        engine::NearbyRaycaster other;
+        other.Gather(c.min, c.max, c.mask);
+        EXPECT_FALSE(other.SameAs(first)) << c.what;
+    }
+    crate.transform()->SetPosition({2, 0, 2.001f});
+    Physics::SyncTransforms();
+    engine::NearbyRaycaster moved;
+    moved.Gather(-reach, reach, 1);
+    EXPECT_FALSE(moved.SameAs(first)) << "a collider moved";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -167,6 +167,40 @@ TEST_F(FieldOfViewTest, ConeStopsAtWallsAndItsEdgesAreRefined) {
     }
 }
 
+TEST_F(FieldOfViewTest, AStillConeIsKeptUntilItsPlaceOrAnObstacleChanges) {
+    Victim* v = Watcher();
+    FieldOfView& fov = *v->fieldOfView;
+    fov.DrawFieldOfView();
+    const engine::Mesh& mesh = *fov.viewMesh;
+    const std::uint64_t open = mesh.version();
+    fov.DrawFieldOfView();
+    EXPECT_EQ(mesh.version(), open) << "nothing changed: the cone is not made again";
+
+    // A wall walked into the cone (code moving a static collider) cuts it at once.
+    engine::BoxCollider* wall = AddWall(Vector3(30, 0, 30));
+    engine::Physics::SyncTransforms();
+    fov.DrawFieldOfView();
+    EXPECT_EQ(mesh.version(), open) << "a wall far away changes nothing";
+    wall->transform()->SetPosition(Vector3(3.1f, 1.25f, 3));
+    engine::Physics::SyncTransforms();
+    fov.DrawFieldOfView();
+    EXPECT_NE(mesh.version(), open);
+    EXPECT_GT(fov.viewPoints().size(), 46u) << "the wall's edge is refined";
+
+    // Turned, then a setting changed: each makes it again.
+    for (auto change : {+[](FieldOfView& f) {
+                            f.transform()->SetEulerAngles({0, 180, 0});
+                        },
+                        +[](FieldOfView& f) { f.viewRadius = 4; }}) {
+        const std::uint64_t before = mesh.version();
+        change(fov);
+        fov.DrawFieldOfView();
+        EXPECT_NE(mesh.version(), before);
+    }
+    for (const Vector3& p : fov.viewPoints())
+        EXPECT_NEAR((p - fov.transform()->position()).magnitude(), 4.0f, 1e-4f);
+}
+
 TEST_F(FieldOfViewTest, ACloudOfEdgesAfterAnOpenViewAllocatesNothing) {
     // The cone is remade every frame; turning from open floor to a wall adds edge points, which
     // must fit in what was set aside when the search started.
