@@ -8,6 +8,15 @@ namespace engine {
 
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
     Assign(vertices_, vertices);
+    ChannelsResized();
+}
+
+void Mesh::SwapVertices(std::vector<Vector3>& values) {
+    vertices_.swap(values);
+    ChannelsResized();
+}
+
+void Mesh::ChannelsResized() {
     const size_t n = vertices_.size();
     if (normals_.size() != n) normals_.clear();
     if (uv_.size() != n) uv_.clear();
@@ -44,6 +53,24 @@ void Mesh::SetColors(std::span<const Color> colors) {
     Touch();
 }
 
+void Mesh::SwapNormals(std::vector<Vector3>& values) {
+    CheckLength(std::span<const Vector3>(values), vertices_.size(), "normals");
+    normals_.swap(values);
+    Touch();
+}
+
+void Mesh::SwapUVs(std::vector<Vector2>& values) {
+    CheckLength(std::span<const Vector2>(values), vertices_.size(), "uv");
+    uv_.swap(values);
+    Touch();
+}
+
+void Mesh::SwapColors(std::vector<Color>& values) {
+    CheckLength(std::span<const Color>(values), vertices_.size(), "colors");
+    colors_.swap(values);
+    Touch();
+}
+
 void Mesh::SetBoneWeights(std::span<const BoneWeight> weights) {
     CheckLength(weights, vertices_.size(), "bone weights");
     Assign(boneWeights_, weights);
@@ -65,7 +92,7 @@ void Mesh::SetSubMeshCount(int count) {
     Touch();
 }
 
-void Mesh::SetTriangles(std::span<const std::uint32_t> triangles, int subMesh) {
+void Mesh::CheckTriangles(std::span<const std::uint32_t> triangles, int subMesh) const {
     if (subMesh < 0 || subMesh >= subMeshCount())
         throw std::out_of_range("sub-mesh " + std::to_string(subMesh) + " of " +
                                 std::to_string(subMeshCount()));
@@ -82,7 +109,17 @@ void Mesh::SetTriangles(std::span<const std::uint32_t> triangles, int subMesh) {
                 throw std::invalid_argument("triangle index " + std::to_string(i) +
                                             " is outside the " + std::to_string(vertices_.size()) +
                                             " vertices");
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> triangles, int subMesh) {
+    CheckTriangles(triangles, subMesh);
     Assign(subMeshes_[size_t(subMesh)], triangles);
+    Touch();
+}
+
+void Mesh::SwapTriangles(std::vector<std::uint32_t>& values, int subMesh) {
+    CheckTriangles(values, subMesh);
+    subMeshes_[size_t(subMesh)].swap(values);
     Touch();
 }
 

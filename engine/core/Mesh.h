@@ -48,6 +48,15 @@ public:
     void SetColors(std::span<const Color> colors);
     void SetBoneWeights(std::span<const BoneWeight> weights);
     void SetBindposes(std::span<const Matrix4x4> bindposes);
+    /// As SetVertices, SetNormals, SetUVs, SetColors and SetTriangles (with their checks and
+    /// errors), but taking the contents of `values` by exchange: the mesh's old storage comes back
+    /// in `values`, contents unspecified, capacity kept. A mesh remade every frame from buffers of
+    /// its own (a batch) then copies nothing. A refused exchange leaves both sides as they were.
+    void SwapVertices(std::vector<Vector3>& values);
+    void SwapNormals(std::vector<Vector3>& values);
+    void SwapUVs(std::vector<Vector2>& values);
+    void SwapColors(std::vector<Color>& values);
+    void SwapTriangles(std::vector<std::uint32_t>& values, int subMesh = 0);
 
     int subMeshCount() const { return subMeshCount_; }
     /// Grows or shrinks the list of sub-meshes (new ones are empty).
@@ -90,6 +99,8 @@ private:
         std::copy(src.begin(), src.end(), dst.begin());
     }
     void Touch() { ++version_; }
+    void ChannelsResized();
+    void CheckTriangles(std::span<const std::uint32_t> triangles, int subMesh) const;
     std::span<const std::vector<std::uint32_t>> subMeshes() const {
         return {subMeshes_.data(), size_t(subMeshCount_)};
     }

@@ -64,6 +64,12 @@ void MeshBatch::Rebuild(std::span<const Member> members) {
     colors_.clear();
     indices_.clear();
     Reserve(members);
+    // A channel no member has is left out: the GPU back end gives it the values filled in here.
+    bool anyUv = false, anyColor = false;
+    for (const Member& m : members) {
+        anyUv = anyUv || !m.mesh->uv().empty();
+        anyColor = anyColor || !m.mesh->colors().empty();
+    }
     for (const Member& m : members) {
         const Mesh& mesh = *m.mesh;
         const Matrix4x4& model = *m.model;
@@ -85,26 +91,31 @@ void MeshBatch::Rebuild(std::span<const Member> members) {
             Vector3* normal = normals_.data() + base;
             for (size_t i = 0; i < n.size(); ++i) normal[i] = normalMatrix.MultiplyVector(n[i]);
         }
-        if (uv.empty())
-            uv_.insert(uv_.end(), v.size(), Vector2(0, 0));
-        else
-            uv_.insert(uv_.end(), uv.begin(), uv.end());
-        if (c.empty())
-            colors_.insert(colors_.end(), v.size(), Color::white());
-        else
-            colors_.insert(colors_.end(), c.begin(), c.end());
+        if (anyUv) {
+            if (uv.empty())
+                uv_.insert(uv_.end(), v.size(), Vector2(0, 0));
+            else
+                uv_.insert(uv_.end(), uv.begin(), uv.end());
+        }
+        if (anyColor) {
+            if (c.empty())
+                colors_.insert(colors_.end(), v.size(), Color::white());
+            else
+                colors_.insert(colors_.end(), c.begin(), c.end());
+        }
         const auto& triangles = mesh.GetTriangles(m.subMesh);
         const size_t first = indices_.size();
         indices_.resize(first + triangles.size());
         std::uint32_t* index = indices_.data() + first;
         for (size_t i = 0; i < triangles.size(); ++i) index[i] = base + triangles[i];
     }
+    // Handed over by exchange: the mesh's last contents come back as next time's storage.
     mesh_.Clear();
-    mesh_.SetVertices(positions_);
-    mesh_.SetNormals(normals_);
-    mesh_.SetUVs(uv_);
-    mesh_.SetColors(colors_);
-    mesh_.SetTriangles(indices_, 0);
+    mesh_.SwapVertices(positions_);
+    mesh_.SwapNormals(normals_);
+    mesh_.SwapUVs(uv_);
+    mesh_.SwapColors(colors_);
+    mesh_.SwapTriangles(indices_, 0);
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 // members came in. The combined mesh is rebuilt only when the member list, a member's placement
 // or a member mesh's version differs from the last Update; a still level costs a comparison per
 // member and nothing else. Missing channels get the values the GPU back end gives them (normal
-// up, white, uv 0). The combined mesh is marked dynamic (it may change every frame). Its storage is
+// up, white, uv 0); a channel no member has is left out of the combined mesh altogether. The combined mesh is marked dynamic (it may change every frame). Its storage is
 // grown to the sum of the members' own room (their capacity) and kept, so members that change
 // shape within the room they set aside cost no allocation.
 

@@ -350,6 +350,15 @@ void FieldOfView::WriteMesh(engine::Mesh& mesh) {
     vertices_.clear();
     vertices_.push_back(engine::Vector3::zero());
     for (const engine::Vector3& p : viewPoints_) vertices_.push_back(toLocal.MultiplyPoint3x4(p));
+    // The fan's triangles and normals follow from its number of points alone: while the mesh
+    // holds what the last drawing wrote and that number stays, only the points move.
+    const bool sameFan = drawnValid_ && drawn_.mesh == &mesh &&
+                         drawn_.meshVersion == mesh.version() &&
+                         mesh.vertices().size() == vertices_.size();
+    if (sameFan) {
+        mesh.SwapVertices(vertices_);
+        return;
+    }
     triangles_.clear();
     for (size_t j = 0; j + 2 <= n; ++j) {
         triangles_.push_back(0);

@@ -1,5 +1,6 @@
 // Mesh storage: sub-meshes dropped and taken again come back empty and without reallocating, and
-// only the mesh's own sub-meshes count.
+// only the mesh's own sub-meshes count; channels handed over by exchange are checked as when set,
+// and the storage going back and forth is all a mesh remade every frame needs.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,46 @@ TEST(Mesh, SubMeshesDroppedAndTakenAgainAreEmptyAndKeepTheirStorage) {
     EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
     EXPECT_EQ(mesh.triangles().size(), 9u);
     EXPECT_THROW(mesh.GetTriangles(3), std::out_of_range);
+}
+
+TEST(Mesh, ChannelsTakenByExchangeAreCheckedAndGiveTheirStorageBack) {
+    engine::Mesh mesh;
+    std::vector<engine::Vector3> points = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    std::vector<engine::Vector3> normals(3, engine::Vector3::up());
+    std::vector<std::uint32_t> tri = {0, 1, 2};
+    std::vector<engine::Color> colors(3, engine::Color::white());
+    std::vector<engine::Vector2> uv(2);
+    mesh.SwapVertices(points);
+    mesh.SwapNormals(normals);
+    mesh.SwapTriangles(tri);
+    mesh.SwapColors(colors);
+    EXPECT_EQ(mesh.vertices().size(), 3u);
+    EXPECT_EQ(mesh.bounds().max().y, 1.0f) << "bounds follow the exchanged points";
+    EXPECT_EQ(mesh.triangleCount(), 1u);
+    EXPECT_EQ(mesh.colors().size(), 3u);
+
+    // Refused: both sides stay as they were.
+    EXPECT_THROW(mesh.SwapUVs(uv), std::invalid_argument);
+    EXPECT_EQ(uv.size(), 2u);
+    EXPECT_TRUE(mesh.uv().empty());
+    std::vector<std::uint32_t> outside = {0, 1, 3};
+    EXPECT_THROW(mesh.SwapTriangles(outside), std::invalid_argument);
+    EXPECT_EQ(outside[2], 3u);
+    EXPECT_EQ(mesh.GetTriangles()[2], 2u);
+    EXPECT_THROW(mesh.SwapTriangles(tri, 1), std::out_of_range);
+
+    // A mesh remade from two buffers of its own: after the first round nothing is allocated.
+    std::vector<engine::Vector3> next(points.capacity() + 8);
+    mesh.SwapVertices(next);
+    next.resize(3);
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    for (int frame = 0; frame < 4; ++frame) {
+        next.assign(3, engine::Vector3(float(frame), 0, 0));
+        mesh.SwapVertices(next);
+        EXPECT_EQ(mesh.vertices()[0].x, float(frame));
+        EXPECT_TRUE(mesh.normals().empty()) << "a new length drops channels that no longer match";
+    }
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
 }
 
 }  // namespace
