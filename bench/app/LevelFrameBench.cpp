@@ -6,6 +6,12 @@
 // full-screen quad with the standard lit material (one shaded layer), 300 frames each with their
 // spread, and the fragment cost of every material of content/materials/ on that quad.
 //
+// Two kinds of crew member are measured. The level's own: a victim that sees (its cone cast and
+// drawn every frame, its searches), walks the navigation mesh or turns, and animates. And the crew
+// member the first measurement was made with, before victims could see or walk: an animated crew
+// model at work with its sight fan on the floor and its blob shadow (the same level, its victims
+// left out). The goal per crew member compares like with like: the second kind.
+//
 // Goals: draw calls at most 2 per crew member plus 12; no allocation per frame; the cost per crew
 // member at 48 at most half of the first measurement; an EGL level frame at most 3x the quad's.
 
@@ -48,8 +54,9 @@ using engine::Vector3;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kWarmUpFrames = 400;  // the arrival burst played out, lists and buffers grown
 constexpr int kEglFrames = 300;
-// The headless frame's cost per crew member at 48 members, first measured with this benchmark
-// before the renderer batched its draws (RelWithDebInfo, one run on the shared 15-core build
+// The headless frame's cost per crew member at 48 members (animated crew at work with their sight
+// fans, the second kind above), first measured with this benchmark before the renderer batched its
+// draws (RelWithDebInfo, one run on the shared 15-core build
 // machine; the same build then spent 27,200 instructions per member, now about 20,000). Timings
 // on that machine vary by a third from run to run.
 constexpr double kFirstPerCrewMs = 0.0022;
@@ -96,17 +103,56 @@ void RenameIds(nlohmann::json& j, const std::set<std::string>& ids, const std::s
     }
 }
 
-// A content folder that is the repository's, except that the level scene has `crew` crew members:
-// the first of its own (the others inactive), or all of them and copies (in turn) on a grid over
-// its open floor, each facing its own way. The impostor stands on a layer no sight looks for, so
-// that no sighting ends the level while it is measured, where no crew member comes.
-std::filesystem::path ContentWithCrew(int crew) {
+// What stands for a crew member.
+enum class Crew {
+    Victims,  // the level's own victims and copies of them
+    AtWork,   // animated crew models at work with their sight fans, the victims left out
+};
+
+// A crew member at work as the first level had them when the per-member cost was first measured:
+// the crew model playing its working loop in one of the crew colours, its sight fan on the floor.
+nlohmann::json CrewAtWork(int i) {
+    static const char* const kColours[] = {"Blue", "Green", "Yellow", "Purple", "Red", "Black"};
+    const std::string colour = kColours[i % 6];
+    nlohmann::json fanOverrides = nlohmann::json::array();
+    for (const char* hidden : {"FloorTile", "Wall", "ComputerStation", "Vent"})
+        fanOverrides.push_back({{"path", hidden}, {"active", false}});
+    fanOverrides.push_back({{"path", "ViewFan"},
+                            {"component", "engine::MeshRenderer"},
+                            {"fields", {{"castShadows", false}}}});
+    nlohmann::json body = {{"prefab", "models/Crew.gltf"},
+                           {"overrides",
+                            {{{"path", "Crew/CrewBody"},
+                              {"component", "engine::SkinnedMeshRenderer"},
+                              {"fields",
+                               {{"sharedMaterials",
+                                 {{{"asset", "materials/Crew" + colour + ".material.json"}},
+                                  {{"asset", "materials/Visor.material.json"}}}}}}}}}};
+    nlohmann::json fan = {{"prefab", "models/LevelPieces.gltf"},
+                          {"overrides", fanOverrides},
+                          {"name", "Sight"},
+                          {"position", {0, 0, 0.3f}},
+                          {"scale", {3, 1, 3}}};
+    nlohmann::json animator = {
+        {"type", "engine::Animator"},
+        {"fields", {{"controller", {{"asset", "showcase/CrewWorking.controller.json"}}}}}};
+    return {{"name", "Crew " + std::to_string(i + 1)},
+            {"components", {animator}},
+            {"children", {body, fan}}};
+}
+
+// A content folder that is the repository's, except that the level scene has `crew` crew members.
+// Victims: the first of its own (the others inactive), or all of them and copies (in turn). At
+// work: that many crew at work, every victim inactive. Either way on a grid over its open floor,
+// each facing its own way. The impostor stands on a layer no sight looks for, so that no sighting
+// ends the level while it is measured, where no crew member comes.
+std::filesystem::path ContentWithCrew(int crew, Crew kind) {
     namespace fs = std::filesystem;
     const fs::path source = CREWFALL_CONTENT_DIR;
     // The process id in the name: two benchmarks running at once must not share a folder.
-    const fs::path root =
-        fs::temp_directory_path() /
-        ("crewfall-level-bench-" + std::to_string(getpid()) + "-" + std::to_string(crew));
+    const fs::path root = fs::temp_directory_path() /
+                          ("crewfall-level-bench-" + std::to_string(getpid()) + "-" +
+                           std::to_string(crew) + (kind == Crew::AtWork ? "-at-work" : ""));
     fs::remove_all(root);
     // A copy: the engine follows no link out of its content folder.
     fs::copy(source, root, fs::copy_options::recursive);
@@ -117,16 +163,21 @@ std::filesystem::path ContentWithCrew(int crew) {
     nlohmann::json& members = (*group)["children"];
     const int existing = int(members.size());
     if (existing == 0) throw std::runtime_error(std::string(kLevelScene) + " has no victims");
-    // Fewer than the level's own: the rest stay in the file (other objects refer to them),
-    // inactive.
-    for (int i = crew; i < existing; ++i) members[size_t(i)]["active"] = false;
-    for (int i = existing; i < crew; ++i) {
-        nlohmann::json copy = members[size_t(i % existing)];
-        const int k = i - existing;
-        copy["name"] = "Crew " + std::to_string(i + 1);
-        std::set<std::string> ids;
-        CollectIds(copy, ids);
-        RenameIds(copy, ids, " copy " + std::to_string(i + 1));
+    const int ownActive = kind == Crew::AtWork ? 0 : std::min(crew, existing);
+    // Left out: they stay in the file (other objects refer to them), inactive.
+    for (int i = ownActive; i < existing; ++i) members[size_t(i)]["active"] = false;
+    for (int i = ownActive; i < crew; ++i) {
+        nlohmann::json copy;
+        if (kind == Crew::AtWork) {
+            copy = CrewAtWork(i);
+        } else {
+            copy = members[size_t(i % existing)];
+            copy["name"] = "Crew " + std::to_string(i + 1);
+            std::set<std::string> ids;
+            CollectIds(copy, ids);
+            RenameIds(copy, ids, " copy " + std::to_string(i + 1));
+        }
+        const int k = kind == Crew::AtWork ? i : i - existing;
         copy["position"] = {-5.0f + float(k % 6) * 2.0f, 0, -9.0f + float(k / 6) * 2.3f};
         copy["rotation"] = {0, float(k * 47 % 360), 0};
         members.push_back(std::move(copy));
@@ -166,8 +217,8 @@ struct Level {
     engine::Engine engine;
     engine::RenderSystem* render = nullptr;
 
-    Level(int crew, bool offscreen)
-        : content{ContentWithCrew(crew)}, engine(LevelOptions(content.root)) {
+    Level(int crew, bool offscreen, Crew kind = Crew::Victims)
+        : content{ContentWithCrew(crew, kind)}, engine(LevelOptions(content.root)) {
         crewfall::RegisterGameModules();
         crewfall::RenderOptions options;
         options.headless = !offscreen;
@@ -180,12 +231,14 @@ struct Level {
     }
 };
 
-std::map<int, double> g_frameMs;  // per crew count, this run
+std::map<int, double> g_frameMs, g_atWorkFrameMs;  // per crew count, this run
 
-void BM_LevelFrame_Headless(benchmark::State& state) {
+// Headless frames of the level with `crew` crew members of `kind`; the report's names get `tag`.
+void HeadlessFrames(benchmark::State& state, Crew kind, const std::string& tag,
+                    std::map<int, double>& frameMsByCrew) {
     engine::Log::SetEcho(false);
     const int crew = int(state.range(0));
-    Level level(crew, false);
+    Level level(crew, false, kind);
     bench::AllocationCounter allocations;
     double totalMs = 0;
     std::int64_t frames = 0;
@@ -200,20 +253,33 @@ void BM_LevelFrame_Headless(benchmark::State& state) {
     const double frameMs = totalMs / double(frames);
     const double allocs = double(allocations.count()) / double(frames);
     const int draws = level.render->stats().drawCalls;
-    const std::string n = std::to_string(crew);
+    const std::string n = tag + std::to_string(crew);
     state.counters["crew"] = crew;
     state.counters["drawCalls/frame"] = draws;
     state.counters["allocs/frame"] = allocs;
     state.counters["ms/frame"] = frameMs;
     state.counters["ms/crew"] = frameMs / crew;
-    g_frameMs[crew] = frameMs;
+    frameMsByCrew[crew] = frameMs;
     bench::ReportFigure("draw_calls_crew_" + n, draws, "draws/frame",
                         "<= " + std::to_string(2 * crew + 12));
     bench::ReportFigure("allocations_per_frame_crew_" + n, allocs, "allocations/frame", "<= 0");
     bench::ReportFigure("frame_ms_crew_" + n, frameMs, "ms", "");
     bench::ReportFigure("frame_ms_per_crew_crew_" + n, frameMs / crew, "ms/crew member", "");
 }
+
+void BM_LevelFrame_Headless(benchmark::State& state) {
+    HeadlessFrames(state, Crew::Victims, "", g_frameMs);
+}
 BENCHMARK(BM_LevelFrame_Headless)->Arg(3)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+void BM_LevelFrame_Headless_CrewAtWork(benchmark::State& state) {
+    HeadlessFrames(state, Crew::AtWork, "at_work_", g_atWorkFrameMs);
+}
+BENCHMARK(BM_LevelFrame_Headless_CrewAtWork)
+    ->Arg(3)
+    ->Arg(12)
+    ->Arg(48)
+    ->Unit(benchmark::kMillisecond);
 
 // Frame times of `frames` frames of `engine`, and the same figures for the report.
 bench::FrameTimes TimeFrames(engine::Engine& engine, int frames) {
@@ -338,18 +404,24 @@ BENCHMARK(BM_MaterialFragmentCost)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 // Figures that compare benchmarks of this run with one another.
 void ReportRatios() {
-    if (g_frameMs.count(3) && g_frameMs.count(48)) {
-        const double perCrew48 = g_frameMs[48] / 48, perCrew3 = g_frameMs[3] / 3;
-        const double marginal = (g_frameMs[48] - g_frameMs[3]) / 45;
+    // Per crew member at 48 and at 3, what one more adds; the goal is the at-work kind's.
+    auto perCrew = [](const std::map<int, double>& ms, const char* what, const std::string& tag,
+                      const std::string& goal) {
+        if (!ms.count(3) || !ms.count(48)) return;
+        const double perCrew48 = ms.at(48) / 48, perCrew3 = ms.at(3) / 3;
+        const double marginal = (ms.at(48) - ms.at(3)) / 45;
         std::printf(
-            "headless frame: %.4f ms per crew member at 48, %.4f at 3; one more costs "
+            "headless frame, %s: %.4f ms per crew member at 48, %.4f at 3; one more costs "
             "%.4f ms\n",
-            perCrew48, perCrew3, marginal);
-        bench::ReportFigure("frame_ms_per_added_crew", marginal, "ms/crew member", "");
-        bench::ReportFigure("frame_ms_per_crew_at_48", perCrew48, "ms/crew member",
-                            "<= " + std::to_string(kFirstPerCrewMs / 2));
-        bench::ReportFigure("frame_cost_per_crew_48_over_3", perCrew48 / perCrew3, "ratio", "");
-    }
+            what, perCrew48, perCrew3, marginal);
+        bench::ReportFigure("frame_ms_per_added_crew" + tag, marginal, "ms/crew member", "");
+        bench::ReportFigure("frame_ms_per_crew_at_48" + tag, perCrew48, "ms/crew member", goal);
+        bench::ReportFigure("frame_cost_per_crew_48_over_3" + tag, perCrew48 / perCrew3, "ratio",
+                            "");
+    };
+    perCrew(g_frameMs, "victims", "", "");
+    perCrew(g_atWorkFrameMs, "crew at work (as first measured)", "_at_work",
+            "<= " + std::to_string(kFirstPerCrewMs / 2));
     if (std::isfinite(g_levelEglMs) && std::isfinite(g_quadEglMs)) {
         const double ratio = g_levelEglMs / g_quadEglMs;
         std::printf("EGL 540x960: level frame %.2f ms, full-screen lit quad %.2f ms: %.2fx\n",

@@ -81,6 +81,12 @@ void AnimationClip::SetCurves(std::vector<BoneCurves> curves) {
         length = std::max({length, LastTime(c.position), LastTime(c.rotation), LastTime(c.scale)});
     }
     curves_ = std::move(curves);
+    rotationPlans_.assign(curves_.size(), {});
+    for (size_t i = 0; i < curves_.size(); ++i) {
+        const auto& keys = curves_[i].rotation.values;
+        for (size_t k = 0; k + 1 < keys.size(); ++k)
+            rotationPlans_[i].push_back(Quaternion::PlanSlerp(keys[k], keys[k + 1]));
+    }
     length_ = length;
     rootMotionCurve_ = rootMotionBone_.empty() ? -1 : FindCurves(rootMotionBone_);
     MeasureRootMotion();
@@ -97,8 +103,23 @@ void AnimationClip::SampleBone(int index, float time, Vector3& position, Quatern
     const BoneCurves& c = curves_.at(size_t(index));
     time = Mathf::Clamp(time, 0.0f, length_);
     if (!c.position.empty()) position = c.position.Evaluate(time);
-    if (!c.rotation.empty()) rotation = c.rotation.Evaluate(time).normalized();
+    if (!c.rotation.empty()) rotation = SampleRotation(size_t(index), time).normalized();
     if (!c.scale.empty()) scale = c.scale.Evaluate(time);
+}
+
+Quaternion AnimationClip::SampleRotation(size_t c, float time) const {
+    // The steps of AnimationCurve::Evaluate, with the pair's plan for the interpolation.
+    const AnimationCurve<Quaternion>& curve = curves_[c].rotation;
+    const auto& times = curve.times;
+    const auto& values = curve.values;
+    if (!(time > times.front())) return values.front();
+    if (time >= times.back()) return values.back();
+    const size_t hi = size_t(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+    const size_t lo = hi - 1;
+    if (curve.interpolation == CurveInterpolation::Step) return values[lo];
+    const float span = times[hi] - times[lo];
+    const float t = span > 0 ? (time - times[lo]) / span : 0.0f;
+    return Quaternion::SlerpPlanned(rotationPlans_[c][lo], values[lo], values[hi], t);
 }
 
 void AnimationClip::SetRootMotionBone(std::string path, const Matrix4x4& parentToRoot) {

@@ -99,7 +99,14 @@ private:
     /// The root-motion bone's horizontal position and heading in root space at `time`.
     void RootPose(float time, Vector3& position, float& yaw) const;
 
+    /// The rotation of curve set `c` at `time`, as its curve's Evaluate gives it, through the
+    /// planned interpolation between each pair of keys.
+    Quaternion SampleRotation(size_t c, float time) const;
+
     std::vector<BoneCurves> curves_;
+    // Per curve set, one plan per pair of neighbouring rotation keys (worked out once: a clip is
+    // sampled per bone per character per frame).
+    std::vector<std::vector<Quaternion::SlerpPlan>> rotationPlans_;
     float length_ = 0;
     bool looping_ = true;
     std::string rootMotionBone_;

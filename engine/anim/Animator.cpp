@@ -584,8 +584,7 @@ void Animator::ApplyPose() {
     for (Bone& b : bones_) {
         Transform* t = b.transform.get();
         if (!t) continue;
-        t->SetLocalPositionAndRotation(b.position, b.rotation);
-        t->SetLocalScale(b.scale);
+        t->SetLocalPose(b.position, b.rotation, b.scale);
     }
 }
 

@@ -35,6 +35,10 @@ public:
     const Vector3& localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r);
+    /// Position, rotation (normalised, as SetLocalRotation does) and scale at once, for poses set
+    /// every frame (an animator's bones). A pose the transform already holds, bit for bit, is no
+    /// change: nothing is marked, so the bones a clip leaves alone cost nothing downstream.
+    void SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s);
 
     // -- World placement --
     Vector3 position() const;

@@ -201,17 +201,31 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpPlanned(PlanSlerp(a, b), a, b, t);
+}
+
+Quaternion::SlerpPlan Quaternion::PlanSlerp(const Quaternion& a, const Quaternion& b) {
     // a * r^t with r the relative rotation a^-1 * b taken the short way round (w >= 0): the
     // result is exactly t times the angle from a, which RotateTowards relies on.
     const Quaternion start = UnitLength(a);
     // The inverse of a unit quaternion is its conjugate (no division).
     Quaternion r = Quaternion(-start.x, -start.y, -start.z, start.w) * UnitLength(b);
     if (r.w < 0.0f) r = -r;
-    const float sinHalf = Vector3(r.x, r.y, r.z).magnitude();
-    if (sinHalf < 1e-6f) return LerpUnclamped(a, b, t);
-    const float half = std::atan2(sinHalf, r.w) * t;
-    const float s = std::sin(half) / sinHalf;
-    return (start * Quaternion(r.x * s, r.y * s, r.z * s, std::cos(half))).normalized();
+    SlerpPlan plan;
+    plan.x = start.x, plan.y = start.y, plan.z = start.z, plan.w = start.w;
+    plan.rx = r.x, plan.ry = r.y, plan.rz = r.z, plan.rw = r.w;
+    plan.sinHalf = Vector3(r.x, r.y, r.z).magnitude();
+    plan.halfAngle = plan.sinHalf < 1e-6f ? 0.0f : std::atan2(plan.sinHalf, r.w);
+    return plan;
+}
+
+Quaternion Quaternion::SlerpPlanned(const SlerpPlan& plan, const Quaternion& a, const Quaternion& b,
+                                    float t) {
+    if (plan.sinHalf < 1e-6f) return LerpUnclamped(a, b, t);
+    const float half = plan.halfAngle * t;
+    const float s = std::sin(half) / plan.sinHalf;
+    const Quaternion start(plan.x, plan.y, plan.z, plan.w);
+    return (start * Quaternion(plan.rx * s, plan.ry * s, plan.rz * s, std::cos(half))).normalized();
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {

@@ -69,6 +69,17 @@ struct Quaternion {
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     // Slerp with t not clamped: t = 2 turns twice as far, t < 0 turns the other way.
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // What SlerpUnclamped(a, b, t) works out from a and b alone, for a pair interpolated many
+    // times (two keys of an animation curve): SlerpUnclamped(a, b, t) and SlerpPlanned(plan of a
+    // and b, a, b, t) are the same to the bit.
+    struct SlerpPlan {
+        float x = 0, y = 0, z = 0, w = 1;      // a, of unit length
+        float rx = 0, ry = 0, rz = 0, rw = 1;  // the relative rotation, the short way round
+        float sinHalf = 0, halfAngle = 0;
+    };
+    static SlerpPlan PlanSlerp(const Quaternion& a, const Quaternion& b);
+    static Quaternion SlerpPlanned(const SlerpPlan& plan, const Quaternion& a, const Quaternion& b,
+                                   float t);
     // Normalised linear interpolation along the shorter arc, t clamped to [0, 1]: cheaper than
     // Slerp, with the same end points but a speed that varies along the way.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/GltfLoader.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Mathf.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "tests/engine/anim/AnimationFixtures.h"
@@ -91,6 +93,19 @@ TEST_F(AnimationTest, ClipSampledAtATimeGivesTheBonePose) {
     EXPECT_EQ(r, Quaternion::identity());
     stab.SampleBone(0, 0.25f, p, r, s);
     EXPECT_LT(Quaternion::Angle(r, Quaternion::Euler(0, -90, 0)), 0.01f);
+
+    // Sampled poses are the curves' own values to the bit, before, between and after the keys.
+    for (const engine::AnimationClip* clip : {&walk, &stab})
+        for (int c = 0; c < int(clip->curves().size()); ++c) {
+            const auto& curve = clip->curves()[size_t(c)].rotation;
+            if (curve.empty()) continue;
+            for (float t = 0; t <= clip->length() + 0.1f; t += 0.037f) {
+                clip->SampleBone(c, t, p, r, s);
+                const Quaternion expected =
+                    curve.Evaluate(engine::Mathf::Clamp(t, 0.0f, clip->length())).normalized();
+                EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0) << clip->name() << " " << t;
+            }
+        }
 }
 
 TEST_F(AnimationTest, RootMotionIsMeasuredOnTheRootBoneOnly) {

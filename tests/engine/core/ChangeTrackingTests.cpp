@@ -35,6 +35,11 @@ TEST_F(ChangeTracking, EveryKindOfChangeMarksItsAncestorsOnly) {
         {"active state", [](GameObject& g) { g.SetActive(false); }},
         {"a component added", [](GameObject& g) { g.AddComponent<Probe>(); }},
         {"sibling order", [](GameObject& g) { g.transform()->SetAsFirstSibling(); }},
+        {"a pose",
+         [](GameObject& g) {
+             g.transform()->SetLocalPose(Vector3(0, 1, 0), engine::Quaternion::identity(),
+                                         Vector3(2, 2, 2));
+         }},
     };
     for (const Case& c : cases) {
         const std::uint64_t epoch = Transform::AdvanceChangeEpoch();
@@ -49,6 +54,27 @@ TEST_F(ChangeTracking, EveryKindOfChangeMarksItsAncestorsOnly) {
     const std::uint64_t epoch = Transform::AdvanceChangeEpoch();
     probe->SetEnabled(false);
     EXPECT_TRUE(root_->transform()->SubtreeChangedSince(epoch));
+}
+
+TEST_F(ChangeTracking, APoseTheTransformAlreadyHoldsChangesNothing) {
+    Transform& leaf = *leaf_->transform();
+    // Not of unit length: the pose is kept normalised, and the same pose again is no change.
+    const engine::Quaternion turn(0, 0.6f, 0, 0.81f);
+    leaf.SetLocalPose(Vector3(1, 2, 3), turn, Vector3(1, 1, 2));
+    EXPECT_EQ(leaf.localRotation(), turn.normalized());
+    const Vector3 world = leaf.position();
+    leaf.hasChanged = false;
+    const std::uint64_t epoch = Transform::AdvanceChangeEpoch();
+    leaf.SetLocalPose(Vector3(1, 2, 3), turn, Vector3(1, 1, 2));
+    EXPECT_FALSE(leaf.hasChanged);
+    EXPECT_FALSE(root_->transform()->SubtreeChangedSince(epoch));
+    EXPECT_EQ(leaf.position(), world);
+    // Any part different, down to a bit, is a change that reaches the world placement.
+    leaf.SetLocalPose(Vector3(1, 2, 3), turn, Vector3(1, 1, 2.0000002f));
+    EXPECT_TRUE(leaf.hasChanged);
+    EXPECT_TRUE(root_->transform()->SubtreeChangedSince(epoch));
+    leaf.SetLocalPose(Vector3(1, 2, 4), turn, Vector3(1, 1, 2));
+    EXPECT_EQ(leaf.position().z, world.z + 1);
 }
 
 TEST_F(ChangeTracking, MovingASubtreeMarksBothItsOldAndItsNewAncestors) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/MathFormat.h"
 #include "engine/math/Mathf.h"
@@ -271,4 +272,23 @@ TEST(Quaternion, InverseAndAngleAxisRoundTrip) {
 }
 
 }  // namespace
+TEST(Quaternion, APlannedSlerpIsTheSlerpToTheBit) {
+    // Keys of animation curves: far apart, nearly equal (the straight blend), on opposite sides
+    // (the short way round), not quite of unit length.
+    const Quaternion pairs[][2] = {
+        {Quaternion::Euler(10, 20, 30), Quaternion::Euler(-40, 170, 5)},
+        {Quaternion::Euler(0, 30, 0), Quaternion::Euler(0, 30.00001f, 0)},
+        {Quaternion(0, 0, 0, 1), Quaternion(0, 0.1f, 0, -0.995f)},
+        {Quaternion(0.1f, 0.2f, 0.3f, 0.9f), Quaternion(-0.5f, 0.5f, 0.5f, 0.6f)},
+    };
+    for (const auto& pair : pairs) {
+        const Quaternion::SlerpPlan plan = Quaternion::PlanSlerp(pair[0], pair[1]);
+        for (const float t : {0.0f, 0.25f, 0.5f, 0.9999f, 1.0f, 1.5f, -0.5f}) {
+            const Quaternion direct = Quaternion::SlerpUnclamped(pair[0], pair[1], t);
+            const Quaternion planned = Quaternion::SlerpPlanned(plan, pair[0], pair[1], t);
+            EXPECT_EQ(std::memcmp(&direct, &planned, sizeof direct), 0) << pair[0] << " t " << t;
+        }
+    }
+}
+
 }  // namespace engine
