@@ -49,6 +49,9 @@ void VictimSlicer::Start() {
     spareBlood_.reserve(bodyMeshes * 2 * kRimsPerSide);
     for (size_t i = 0; i < bodyMeshes * 2 * kRimsPerSide; ++i)
         spareBlood_.emplace_back(engine::InstantiateDetached(*_bloodPrefub));
+    // The kit's halves, its job and the ragdoll's lists, made ahead as the blood is.
+    ragdoll_ = std::make_shared<engine::RagdollCharacterHandling>();
+    PrepareCuts();
 }
 
 void VictimSlicer::OnDestroy() {
@@ -87,9 +90,12 @@ void VictimSlicer::Slice(const engine::Plane& plane, int sliceId, engine::SliceC
 
 std::optional<engine::SliceRequestData> VictimSlicer::PrepareData(const engine::Plane& plane) {
     if (_maxSliceCount == 0) return std::nullopt;
-    const auto colliders = gameObject()->GetComponentsInChildren<engine::Collider>(true);
-    return engine::SliceRequestData{
-        plane, std::make_shared<engine::RagdollCharacterHandling>(*gameObject(), plane, colliders)};
+    // Kept from one cut to the next: the kit carries one cut at a time per object, so the handling
+    // is never recorded again while a cut that uses it is in flight.
+    gameObject()->GetComponentsInChildren<engine::Collider>(colliders_, true);
+    if (!ragdoll_) ragdoll_ = std::make_shared<engine::RagdollCharacterHandling>();
+    ragdoll_->Record(*gameObject(), plane, colliders_);
+    return engine::SliceRequestData{plane, ragdoll_};
 }
 
 void VictimSlicer::OnSliceFinishedWorkerThread(bool, const engine::SliceRequestData&) {

@@ -31,6 +31,7 @@
 // scene until a cut places them; a cut with more rims copies the rest then.
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "engine/slicing/SliceableAsync.h"
 
 namespace engine {
+class RagdollCharacterHandling;
 class GameObject;
 class Collider;
 class Renderer;
@@ -111,4 +113,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> spareBlood_;
     // The colliders the ragdoll conversion has just removed (they go at the end of the frame).
     std::vector<const engine::Collider*> removedColliders_;
+    // The ragdoll handed to the kit with each cut, and the colliders it records, kept between cuts.
+    std::shared_ptr<engine::RagdollCharacterHandling> ragdoll_;
+    std::vector<engine::Collider*> colliders_;
 };
