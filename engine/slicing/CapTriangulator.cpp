@@ -159,6 +159,17 @@ void ClipEars(std::span<const Vector2> pts, std::vector<int>& poly, bool flip,
 
 }  // namespace
 
+void CapTriangulator::Reserve(size_t points, size_t loops) {
+    Scratch& s = ThreadScratch();
+    s.area.reserve(loops);
+    s.ownerOf.reserve(loops);
+    s.orphan.reserve(loops);
+    s.holes.reserve(loops);
+    // A bridge adds two points per hole.
+    s.poly.reserve(points + 2 * loops);
+    s.merged.reserve(points + 2 * loops);
+}
+
 float CapTriangulator::SignedArea2(std::span<const Vector2> pts, const std::vector<int>& loop) {
     float a = 0;
     for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {

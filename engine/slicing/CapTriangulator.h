@@ -28,6 +28,9 @@ public:
     static void Triangulate(std::span<const Vector2> points,
                             std::span<const std::vector<int>> loops, std::vector<int>& triangles);
 
+    /// Room in this thread's working lists for fills of up to `points` points in `loops` loops.
+    static void Reserve(size_t points, size_t loops);
+
     /// Twice the signed area of a loop (positive when counter-clockwise).
     static float SignedArea2(std::span<const Vector2> points, const std::vector<int>& loop);
 };

@@ -20,6 +20,11 @@ public:
         original.GetComponentsInChildren<T>(mine_, true);
         copy.GetComponentsInChildren<T>(theirs_, true);
     }
+    /// Room for trees of `count` components each.
+    void Reserve(size_t count) {
+        mine_.reserve(count);
+        theirs_.reserve(count);
+    }
     T* Of(const T* component) const {
         if (!component) return nullptr;
         for (size_t i = 0; i < mine_.size() && i < theirs_.size(); ++i)

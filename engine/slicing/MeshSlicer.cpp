@@ -136,6 +136,43 @@ Scratch& ThreadScratch() {
     return scratch;
 }
 
+// Outlines a half keeps ready (a plane through a trunk and both arms leaves three or four rims on
+// each side), each with room for this many rim points at first.
+constexpr size_t kSpareOutlines = 8;
+
+// Room for every list of a cut of a mesh of `triangles` triangles: the rim crosses each triangle
+// at most once, so it has at most that many segments and points, and its caps as many triangles
+// and two more per loop. Reserved up front, the lists never grow step by step during a cut.
+void ReserveFor(Scratch& s, size_t triangles) {
+    const size_t n = triangles + 16;
+    s.segments.reserve(n);
+    s.byStart.reserve(n);
+    s.segmentUsed.reserve(n);
+    s.loopPoints.reserve(n);
+    s.loopEnds.reserve(n);
+    s.capPoints.reserve(n);
+    s.flat.reserve(n);
+    s.capNormals.reserve(n);
+    s.capTriangles.reserve(3 * n);
+    if (s.polys.size() < kSpareOutlines) s.polys.resize(kSpareOutlines);
+    for (auto& p : s.polys) p.reserve(n);
+    CapTriangulator::Reserve(n, kSpareOutlines);
+}
+
+// Outlines ready to be filled on `side`, with room for `points` each.
+void ReserveOutlines(MeshCutSide& side, size_t points) {
+    const size_t total = side.outlines.size() + side.spareOutlines.size();
+    side.outlines.reserve(std::max(total, kSpareOutlines));
+    side.spareOutlines.reserve(std::max(total, kSpareOutlines));
+    while (side.spareOutlines.size() + side.outlines.size() < kSpareOutlines)
+        side.spareOutlines.emplace_back();
+    for (SliceOutline& o : side.spareOutlines) {
+        o.vertices.reserve(points);
+        o.normals.reserve(points);
+        o.boneWeights.reserve(points);
+    }
+}
+
 class Cutter {
 public:
     Cutter(const SliceMeshData& mesh, const SlicePose& pose, const Plane& plane, int capSubMesh,
@@ -609,6 +646,13 @@ void MeshSlicer::CutInto(const SliceMeshData& mesh, const SlicePose& pose, const
         out.error = "the mesh's bone weights do not match its vertices";
         return;
     }
+    const size_t triangles = mesh.triangleCount();
+    ReserveFor(ThreadScratch(), triangles);
+    out.Reset(MeshCutResult::Status::Failed);
+    // A rim seldom runs through more than a quarter of the triangles; a longer one grows its
+    // outline once.
+    ReserveOutlines(out.negative, triangles / 4 + 16);
+    ReserveOutlines(out.positive, triangles / 4 + 16);
     Cutter(mesh, pose, worldPlane, capSubMesh, out).Run();
 }
 

@@ -30,6 +30,11 @@ void RagdollCharacterHandling::Record(GameObject& root, const Plane& plane,
     std::vector<CharacterJoint*>& joints = foundJoints_;
     root.GetComponentsInChildren<Rigidbody>(rigidbodies, true);
     root.GetComponentsInChildren<CharacterJoint>(joints, true);
+    // Apply's lists, with room for the trees as they are now (the copy is made like the original).
+    jointCounterparts_.Reserve(joints.size());
+    colliderCounterparts_.Reserve(colliders.size());
+    bodyCounterparts_.Reserve(rigidbodies.size());
+    doomed_.reserve(joints.size() + colliders.size() + rigidbodies.size());
     bodies_.reserve(rigidbodies.size());
     parts_.reserve(colliders.size());
     joints_.reserve(joints.size());

@@ -98,6 +98,7 @@ void SliceableAsync::PrepareCuts() {
     for (size_t i = 0; i < cuttable * 2; ++i)
         spareMaterials_.emplace_back().reserve(mostMaterials + 1);
     theirs_.reserve(found_.size());
+    counterparts_.Reserve(found_.size());
 
     // A trial cut through the middle of the first body mesh, into a job the system keeps: it
     // gives the job, and the thread that cuts, room for this object's cuts. Its results are

@@ -46,6 +46,7 @@ class RagdollCharacterHandling;
 class GameObject;
 class Collider;
 class Renderer;
+class Rigidbody;
 struct SliceOutline;
 }  // namespace engine
 
@@ -94,15 +95,15 @@ private:
     void ConvertToRagdoll(engine::GameObject& negative, engine::GameObject& positive);
     void ConvertToRagdoll(engine::GameObject& go, const engine::Vector3& velocityContinue,
                           const engine::Vector3& angularVelocityContinue);
-    static void SetVelocity(engine::GameObject& go, const engine::Vector3& velocityContinue,
-                            const engine::Vector3& angularVelocityContinue);
+    void SetVelocity(engine::GameObject& go, const engine::Vector3& velocityContinue,
+                     const engine::Vector3& angularVelocityContinue);
     engine::Routine SmoothDepenetration(engine::Ref<engine::GameObject> go);
     void AddBlood(const engine::SliceResult& result);
     void SetBleedingObjects(const engine::SliceOutline& edge, engine::Renderer& renderer);
     void Push(engine::GameObject& positive);
     void PinIfShapeless(engine::GameObject& piece);
-    static void PushBodies(engine::GameObject& piece, const engine::Vector3& impulse,
-                           const engine::Vector3& torque);
+    void PushBodies(engine::GameObject& piece, const engine::Vector3& impulse,
+                    const engine::Vector3& torque);
     void DieWhole(const char* why);
     Victim* OwnVictim();
 
@@ -116,4 +117,7 @@ private:
     // The ragdoll handed to the kit with each cut, and the colliders it records, kept between cuts.
     std::shared_ptr<engine::RagdollCharacterHandling> ragdoll_;
     std::vector<engine::Collider*> colliders_;
+    // The lists a cut walks over the pieces with, kept between cuts (main thread).
+    std::vector<engine::Collider*> pieceColliders_;
+    std::vector<engine::Rigidbody*> pieceBodies_;
 };
