@@ -101,6 +101,16 @@ public:
         for (Component* c : found) out.push_back(As<T>(c));
         return out;
     }
+    /// The same into `out` (emptied first): a caller that keeps its list finds components without
+    /// allocating once the list has held as many.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+        std::vector<Component*>& found = CollectScratch();
+        found.clear();
+        CollectInTree(includeInactive, &Matches<T>, found);
+        out.clear();
+        for (Component* c : found) out.push_back(As<T>(c));
+    }
     /// The object itself first, then its ancestors.
     template <class T>
     T* GetComponentInParent() const {

@@ -159,6 +159,21 @@ void Mesh::ReserveTriangles(int subMesh, size_t indices) {
     subMeshes_[size_t(subMesh)].reserve(indices);
 }
 
+void Mesh::ReserveLike(const Mesh& like, size_t vertices, size_t extraIndices, int extraSubMeshes) {
+    vertices_.reserve(vertices);
+    if (!like.normals_.empty()) normals_.reserve(vertices);
+    if (!like.uv_.empty()) uv_.reserve(vertices);
+    if (!like.colors_.empty()) colors_.reserve(vertices);
+    if (!like.boneWeights_.empty()) boneWeights_.reserve(vertices);
+    bindposes_.reserve(like.bindposes_.size());
+    // Sub-meshes past the count are storage kept for when it grows (see SetSubMeshCount).
+    const size_t subs = size_t(like.subMeshCount_) + size_t(std::max(extraSubMeshes, 0));
+    if (subMeshes_.size() < subs) subMeshes_.resize(subs);
+    for (size_t s = 0; s < subs; ++s)
+        subMeshes_[s].reserve((s < size_t(like.subMeshCount_) ? like.subMeshes_[s].size() : 0) +
+                              extraIndices);
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();

@@ -79,6 +79,11 @@ public:
     /// Room for `indices` indices of sub-mesh `subMesh` (an existing one): a mesh whose sub-meshes
     /// are remade every frame (a UI canvas's batches) keeps each one's storage.
     void ReserveTriangles(int subMesh, size_t indices);
+    /// Room for a mesh made like `like` (the same channels and bind poses) with up to `vertices`
+    /// vertices, each of its sub-meshes' indices and `extraIndices` more, and `extraSubMeshes`
+    /// further sub-meshes of `extraIndices` each: a mesh made ahead for a cut's half takes the
+    /// half without allocating.
+    void ReserveLike(const Mesh& like, size_t vertices, size_t extraIndices, int extraSubMeshes);
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();

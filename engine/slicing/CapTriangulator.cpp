@@ -8,6 +8,21 @@ namespace engine {
 
 namespace {
 
+// What one fill works with, kept per thread from one fill to the next.
+struct Scratch {
+    std::vector<float> area;
+    std::vector<size_t> ownerOf;  // per loop: the outer loop a hole goes to, or loops.size()
+    std::vector<char> orphan;
+    std::vector<size_t> holes;
+    std::vector<int> poly;
+    std::vector<int> merged;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -37,7 +52,8 @@ bool InsidePolygon(std::span<const Vector2> pts, const std::vector<int>& loop, c
 
 // Joins `hole` (clockwise) into `outer` (counter-clockwise) through a bridge from the hole's
 // rightmost point to a point of the outer loop it can see (Eberly's construction).
-void Bridge(std::span<const Vector2> pts, std::vector<int>& outer, const std::vector<int>& hole) {
+void Bridge(std::span<const Vector2> pts, std::vector<int>& outer, const std::vector<int>& hole,
+            std::vector<int>& merged) {
     size_t mi = 0;
     for (size_t i = 1; i < hole.size(); ++i)
         if (pts[size_t(hole[i])].x > pts[size_t(hole[mi])].x) mi = i;
@@ -87,16 +103,17 @@ void Bridge(std::span<const Vector2> pts, std::vector<int>& outer, const std::ve
             if (angle < bestAngle) bestAngle = angle, pick = k;
         }
     }
-    std::vector<int> merged;
+    merged.clear();
     merged.reserve(outer.size() + hole.size() + 2);
     merged.insert(merged.end(), outer.begin(), outer.begin() + std::ptrdiff_t(pick) + 1);
     for (size_t k = 0; k <= hole.size(); ++k) merged.push_back(hole[(mi + k) % hole.size()]);
     merged.insert(merged.end(), outer.begin() + std::ptrdiff_t(pick), outer.end());
-    outer = std::move(merged);
+    outer.swap(merged);
 }
 
 // Ear clipping of a counter-clockwise polygon.
-void ClipEars(std::span<const Vector2> pts, std::vector<int> poly, bool flip,
+// Ear clipping of a counter-clockwise polygon; `poly` is used up.
+void ClipEars(std::span<const Vector2> pts, std::vector<int>& poly, bool flip,
               std::vector<int>& out) {
     auto emit = [&](int a, int b, int c) {
         out.push_back(a);
@@ -142,6 +159,17 @@ void ClipEars(std::span<const Vector2> pts, std::vector<int> poly, bool flip,
 
 }  // namespace
 
+void CapTriangulator::Reserve(size_t points, size_t loops) {
+    Scratch& s = ThreadScratch();
+    s.area.reserve(loops);
+    s.ownerOf.reserve(loops);
+    s.orphan.reserve(loops);
+    s.holes.reserve(loops);
+    // A bridge adds two points per hole.
+    s.poly.reserve(points + 2 * loops);
+    s.merged.reserve(points + 2 * loops);
+}
+
 float CapTriangulator::SignedArea2(std::span<const Vector2> pts, const std::vector<int>& loop) {
     float a = 0;
     for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
@@ -153,14 +181,18 @@ float CapTriangulator::SignedArea2(std::span<const Vector2> pts, const std::vect
 }
 
 void CapTriangulator::Triangulate(std::span<const Vector2> pts,
-                                  const std::vector<std::vector<int>>& loops,
+                                  std::span<const std::vector<int>> loops,
                                   std::vector<int>& triangles) {
-    std::vector<float> area(loops.size());
+    Scratch& scratch = ThreadScratch();
+    std::vector<float>& area = scratch.area;
+    area.resize(loops.size());
     for (size_t i = 0; i < loops.size(); ++i) area[i] = SignedArea2(pts, loops[i]);
 
     // Each hole goes to the smallest outer loop around it.
-    std::vector<std::vector<size_t>> holesOf(loops.size());
-    std::vector<bool> orphan(loops.size(), false);
+    std::vector<size_t>& ownerOf = scratch.ownerOf;
+    std::vector<char>& orphan = scratch.orphan;
+    ownerOf.assign(loops.size(), loops.size());
+    orphan.assign(loops.size(), 0);
     for (size_t h = 0; h < loops.size(); ++h) {
         if (loops[h].size() < 3 || area[h] >= 0) continue;
         size_t owner = loops.size();
@@ -170,22 +202,27 @@ void CapTriangulator::Triangulate(std::span<const Vector2> pts,
             if (owner == loops.size() || area[o] < area[owner]) owner = o;
         }
         if (owner == loops.size())
-            orphan[h] = true;
+            orphan[h] = 1;
         else
-            holesOf[owner].push_back(h);
+            ownerOf[h] = owner;
     }
+    std::vector<int>& poly = scratch.poly;
     for (size_t o = 0; o < loops.size(); ++o) {
         if (loops[o].size() < 3) continue;
         if (orphan[o]) {
             // Filled as its mirror image, then flipped back to its own winding.
-            std::vector<int> rev(loops[o].rbegin(), loops[o].rend());
-            ClipEars(pts, std::move(rev), true, triangles);
+            poly.assign(loops[o].rbegin(), loops[o].rend());
+            ClipEars(pts, poly, true, triangles);
             continue;
         }
         if (area[o] < 0) continue;  // a hole, filled with its outer loop
-        std::vector<int> poly = loops[o];
-        // Rightmost holes first, so later bridges never cross earlier ones.
-        auto& holes = holesOf[o];
+        poly.assign(loops[o].begin(), loops[o].end());
+        // Rightmost holes first, so later bridges never cross earlier ones; holes in the order
+        // of the loops before that, as they were found.
+        std::vector<size_t>& holes = scratch.holes;
+        holes.clear();
+        for (size_t h = 0; h < loops.size(); ++h)
+            if (ownerOf[h] == o) holes.push_back(h);
         auto maxX = [&](size_t h) {
             float x = -std::numeric_limits<float>::infinity();
             for (int v : loops[h]) x = std::max(x, pts[size_t(v)].x);
@@ -193,8 +230,8 @@ void CapTriangulator::Triangulate(std::span<const Vector2> pts,
         };
         std::sort(holes.begin(), holes.end(),
                   [&](size_t a, size_t b) { return maxX(a) > maxX(b); });
-        for (size_t h : holes) Bridge(pts, poly, loops[h]);
-        ClipEars(pts, std::move(poly), false, triangles);
+        for (size_t h : holes) Bridge(pts, poly, loops[h], scratch.merged);
+        ClipEars(pts, poly, false, triangles);
     }
 }
 

@@ -11,6 +11,9 @@
 // Degenerate outlines (collinear points, points repeated) never stop the fill: when no clean ear is
 // left, the most convex corner is cut anyway, so every outline of n points gives n - 2 triangles
 // (n - 2 + 2 per hole), some of them possibly of zero area, and no gap.
+//
+// Its working lists are kept per thread, so the slicing kit's worker fills caps without
+// allocating once it has met its largest cut.
 
 #include <span>
 #include <vector>
@@ -23,8 +26,10 @@ class CapTriangulator {
 public:
     /// `loops` are lists of indices into `points`; appends index triples to `triangles`.
     static void Triangulate(std::span<const Vector2> points,
-                            const std::vector<std::vector<int>>& loops,
-                            std::vector<int>& triangles);
+                            std::span<const std::vector<int>> loops, std::vector<int>& triangles);
+
+    /// Room in this thread's working lists for fills of up to `points` points in `loops` loops.
+    static void Reserve(size_t points, size_t loops);
 
     /// Twice the signed area of a loop (positive when counter-clockwise).
     static float SignedArea2(std::span<const Vector2> points, const std::vector<int>& loop);

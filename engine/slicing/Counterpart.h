@@ -3,17 +3,28 @@
 // at the same place in hierarchy order. Copies (Instantiate) keep objects and components in order,
 // so the place identifies it as long as neither tree changed since the copy was made.
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
-/// The counterparts of many components of one type: both trees are walked once.
+/// The counterparts of many components of one type: both trees are walked once. Kept and
+/// gathered again for each copy, it keeps its lists' storage.
 template <class T>
 class Counterparts {
 public:
-    Counterparts(const GameObject& original, const GameObject& copy)
-        : mine_(original.GetComponentsInChildren<T>(true)),
-          theirs_(copy.GetComponentsInChildren<T>(true)) {}
+    Counterparts() = default;
+    Counterparts(const GameObject& original, const GameObject& copy) { Gather(original, copy); }
+    void Gather(const GameObject& original, const GameObject& copy) {
+        original.GetComponentsInChildren<T>(mine_, true);
+        copy.GetComponentsInChildren<T>(theirs_, true);
+    }
+    /// Room for trees of `count` components each.
+    void Reserve(size_t count) {
+        mine_.reserve(count);
+        theirs_.reserve(count);
+    }
     T* Of(const T* component) const {
         if (!component) return nullptr;
         for (size_t i = 0; i < mine_.size() && i < theirs_.size(); ++i)

@@ -119,6 +119,16 @@ struct Scratch {
     KeyTable<std::uint64_t, Index, KeyHash> cuts[2];  // per side, by original vertex pair
     std::vector<std::pair<std::uint64_t, size_t>> byStart;
     std::vector<char> segmentUsed;
+    // The closed rims, one after another: loop k is loopPoints[loopEnds[k - 1] .. loopEnds[k]).
+    std::vector<std::uint64_t> loopPoints;
+    std::vector<size_t> loopEnds;
+    // The cap being filled: its points, their place in the plane, the outlines the triangulator
+    // fills (only the first polyCount are this cut's; the rest keep their storage) and its
+    // triangles.
+    std::vector<CutPoint> capPoints;
+    std::vector<Vector2> flat;
+    std::vector<std::vector<int>> polys;
+    std::vector<int> capTriangles;
 };
 
 Scratch& ThreadScratch() {
@@ -126,10 +136,49 @@ Scratch& ThreadScratch() {
     return scratch;
 }
 
+// Outlines a half keeps ready (a plane through a trunk and both arms leaves three or four rims on
+// each side), each with room for this many rim points at first.
+constexpr size_t kSpareOutlines = 8;
+
+// Room for every list of a cut of a mesh of `triangles` triangles: the rim crosses each triangle
+// at most once, so it has at most that many segments and points, and its caps as many triangles
+// and two more per loop. Reserved up front, the lists never grow step by step during a cut.
+void ReserveFor(Scratch& s, size_t triangles) {
+    const size_t n = triangles + 16;
+    s.segments.reserve(n);
+    s.byStart.reserve(n);
+    s.segmentUsed.reserve(n);
+    s.loopPoints.reserve(n);
+    s.loopEnds.reserve(n);
+    s.capPoints.reserve(n);
+    s.flat.reserve(n);
+    s.capNormals.reserve(n);
+    s.capTriangles.reserve(3 * n);
+    if (s.polys.size() < kSpareOutlines) s.polys.resize(kSpareOutlines);
+    for (auto& p : s.polys) p.reserve(n);
+    CapTriangulator::Reserve(n, kSpareOutlines);
+}
+
+// Outlines ready to be filled on `side`, with room for `points` each.
+void ReserveOutlines(MeshCutSide& side, size_t points) {
+    const size_t total = side.outlines.size() + side.spareOutlines.size();
+    side.outlines.reserve(std::max(total, kSpareOutlines));
+    side.spareOutlines.reserve(std::max(total, kSpareOutlines));
+    while (side.spareOutlines.size() + side.outlines.size() < kSpareOutlines)
+        side.spareOutlines.emplace_back();
+    for (SliceOutline& o : side.spareOutlines) {
+        o.vertices.reserve(points);
+        o.normals.reserve(points);
+        o.boneWeights.reserve(points);
+    }
+}
+
 class Cutter {
 public:
-    Cutter(const SliceMeshData& mesh, const SlicePose& pose, const Plane& plane, int capSubMesh)
-        : in_(mesh),
+    Cutter(const SliceMeshData& mesh, const SlicePose& pose, const Plane& plane, int capSubMesh,
+           MeshCutResult& out)
+        : r(out),
+          in_(mesh),
           pose_(pose),
           plane_(plane),
           scratch_(ThreadScratch()),
@@ -146,31 +195,27 @@ public:
         capNormals_.clear();
     }
 
-    MeshCutResult Run() {
-        MeshCutResult r;
+    void Run() {
+        r.Reset(MeshCutResult::Status::Failed);
         Classify();
         if (!anyPositive_) {
             r.status = MeshCutResult::Status::AllNegative;
-            return r;
+            return;
         }
         if (!anyNegative_) {
             r.status = MeshCutResult::Status::AllPositive;
-            return r;
+            return;
         }
         Side neg(in_, r.negative.mesh, subMeshCount(), scratch_.remap[0], scratch_.cuts[0]);
         Side pos(in_, r.positive.mesh, subMeshCount(), scratch_.remap[1], scratch_.cuts[1]);
         for (size_t s = 0; s < in_.subMeshes.size(); ++s) SplitSubMesh(s, neg, pos);
-        std::vector<std::vector<std::uint64_t>> loops;
-        std::string error;
-        if (!ChainLoops(loops, error)) {
-            r = MeshCutResult{};
-            r.status = MeshCutResult::Status::Failed;
-            r.error = std::move(error);
-            return r;
+        if (!ChainLoops()) {
+            r.Reset(MeshCutResult::Status::Failed);
+            r.error = "the mesh is open where the plane cuts it (a cut outline does not close)";
+            return;
         }
-        Cap(loops, neg, pos, r);
+        Cap(neg, pos);
         r.status = MeshCutResult::Status::Cut;
-        return r;
     }
 
 private:
@@ -192,6 +237,8 @@ private:
             out.subMeshes.resize(subs);
             for (size_t s = 0; s < in.subMeshes.size(); ++s)
                 out.subMeshes[s].reserve(in.subMeshes[s].size() + in.subMeshes[s].size() / 4 + 96);
+            if (subs > in.subMeshes.size())
+                out.subMeshes[subs - 1].reserve(in.vertices.size() / 2 + 96);
         }
         Index Keep(Index i) {
             if (remap[i] != ~Index(0)) return remap[i];
@@ -337,7 +384,11 @@ private:
         }
     }
 
-    bool ChainLoops(std::vector<std::vector<std::uint64_t>>& loops, std::string& error) {
+    bool ChainLoops() {
+        auto& loopPoints = scratch_.loopPoints;
+        auto& loopEnds = scratch_.loopEnds;
+        loopPoints.clear();
+        loopEnds.clear();
         // Segments by their start, in order within each start: the lowest unused one that starts
         // where a loop has got to comes first.
         auto& byStart = scratch_.byStart;
@@ -348,11 +399,10 @@ private:
         used.assign(segments_.size(), 0);
         for (size_t first = 0; first < segments_.size(); ++first) {
             if (used[first]) continue;
-            std::vector<std::uint64_t> loop;
             size_t cur = first;
             while (true) {
                 used[cur] = 1;
-                loop.push_back(segments_[cur].from);
+                loopPoints.push_back(segments_[cur].from);
                 const std::uint64_t end = segments_[cur].to;
                 if (end == segments_[first].from) break;
                 size_t next = segments_.size();
@@ -363,20 +413,15 @@ private:
                         next = it->second;
                         break;
                     }
-                if (next == segments_.size()) {
-                    error =
-                        "the mesh is open where the plane cuts it (a cut outline does not close)";
-                    return false;
-                }
+                if (next == segments_.size()) return false;
                 cur = next;
             }
-            loops.push_back(std::move(loop));
+            loopEnds.push_back(loopPoints.size());
         }
         return true;
     }
 
-    void Cap(const std::vector<std::vector<std::uint64_t>>& loops, Side& neg, Side& pos,
-             MeshCutResult& r) {
+    void Cap(Side& neg, Side& pos) {
         const Vector3 n = plane_.normal;
         const Vector3 axis = std::fabs(n.x) < 0.6f ? Vector3::right() : Vector3::up();
         const Vector3 u = Vector3::Cross(axis, n).normalized();
@@ -384,13 +429,20 @@ private:
 
         // The negative cap runs against the negative half's rims: each loop reversed. Repeated
         // points (a rim through a vertex) are dropped; they would only add zero-length edges.
-        std::vector<CutPoint> pts;
-        std::vector<Vector2> flat;
-        std::vector<std::vector<int>> polys;
-        for (const auto& loop : loops) {
-            std::vector<int> poly;
-            for (size_t k = loop.size(); k-- > 0;) {
-                const CutPoint& p = *points_.Find(loop[k]);
+        std::vector<CutPoint>& pts = scratch_.capPoints;
+        std::vector<Vector2>& flat = scratch_.flat;
+        std::vector<std::vector<int>>& polys = scratch_.polys;
+        pts.clear();
+        flat.clear();
+        size_t polyCount = 0;
+        for (size_t l = 0; l < scratch_.loopEnds.size(); ++l) {
+            const size_t begin = l == 0 ? 0 : scratch_.loopEnds[l - 1];
+            const size_t end = scratch_.loopEnds[l];
+            if (polys.size() <= polyCount) polys.emplace_back();
+            std::vector<int>& poly = polys[polyCount];
+            poly.clear();
+            for (size_t k = end; k-- > begin;) {
+                const CutPoint& p = *points_.Find(scratch_.loopPoints[k]);
                 const Vector2 f{Vector3::Dot(p.posed, u), Vector3::Dot(p.posed, v)};
                 if (!poly.empty() && flat[size_t(poly.back())].x == f.x &&
                     flat[size_t(poly.back())].y == f.y)
@@ -402,10 +454,12 @@ private:
             while (poly.size() > 1 && flat[size_t(poly.front())].x == flat[size_t(poly.back())].x &&
                    flat[size_t(poly.front())].y == flat[size_t(poly.back())].y)
                 poly.pop_back();
-            if (poly.size() >= 3) polys.push_back(std::move(poly));
+            if (poly.size() >= 3) ++polyCount;
         }
-        std::vector<int> tris;
-        CapTriangulator::Triangulate(flat, polys, tris);
+        const std::span<const std::vector<int>> outlines(polys.data(), polyCount);
+        std::vector<int>& tris = scratch_.capTriangles;
+        tris.clear();
+        CapTriangulator::Triangulate(flat, outlines, tris);
 
         const Index negBase = Index(neg.out.vertices.size());
         const Index posBase = Index(pos.out.vertices.size());
@@ -427,10 +481,18 @@ private:
             negCap.insert(negCap.end(), {negBase + a, negBase + b, negBase + c});
             posCap.insert(posCap.end(), {posBase + a, posBase + c, posBase + b});
         }
-        for (const auto& poly : polys) {
-            r.negative.outlines.push_back(Outline(neg.out, negBase, poly, 1));
-            r.positive.outlines.push_back(Outline(pos.out, posBase, poly, -1));
+        for (const auto& poly : outlines) {
+            Outline(neg.out, negBase, poly, 1, TakeOutline(r.negative));
+            Outline(pos.out, posBase, poly, -1, TakeOutline(r.positive));
         }
+    }
+
+    // A new outline of `side`, from the spare ones when there is one.
+    static SliceOutline& TakeOutline(MeshCutSide& side) {
+        if (side.spareOutlines.empty()) return side.outlines.emplace_back();
+        side.outlines.push_back(std::move(side.spareOutlines.back()));
+        side.spareOutlines.pop_back();
+        return side.outlines.back();
     }
 
     void AddCapVertex(SliceMeshData& o, const CutPoint& p, const Vector3& normal,
@@ -442,9 +504,8 @@ private:
         if (!in_.boneWeights.empty()) o.boneWeights.push_back(p.weights);
     }
 
-    SliceOutline Outline(const SliceMeshData& o, Index base, const std::vector<int>& poly,
-                         float facing) const {
-        SliceOutline out;
+    void Outline(const SliceMeshData& o, Index base, const std::vector<int>& poly, float facing,
+                 SliceOutline& out) const {
         out.vertices.reserve(poly.size());
         out.normals.reserve(poly.size());
         for (int k : poly) {
@@ -453,9 +514,9 @@ private:
             out.normals.push_back(capNormals_[size_t(k)] * facing);
             if (!o.boneWeights.empty()) out.boneWeights.push_back(o.boneWeights[i]);
         }
-        return out;
     }
 
+    MeshCutResult& r;
     const SliceMeshData& in_;
     const SlicePose& pose_;
     const Plane plane_;
@@ -547,14 +608,52 @@ void MeshSlicer::RemapBones(MeshCutSide& side, std::span<const int> remap, const
         }
 }
 
+void MeshCutSide::Clear() {
+    mesh.vertices.clear();
+    mesh.normals.clear();
+    mesh.uv.clear();
+    mesh.colors.clear();
+    mesh.boneWeights.clear();
+    for (auto& s : mesh.subMeshes) s.clear();
+    spareOutlines.reserve(spareOutlines.size() + outlines.size());
+    for (SliceOutline& o : outlines) {
+        o.vertices.clear();
+        o.normals.clear();
+        o.boneWeights.clear();
+        spareOutlines.push_back(std::move(o));
+    }
+    outlines.clear();
+}
+
+void MeshCutResult::Reset(Status s) {
+    status = s;
+    error.clear();
+    negative.Clear();
+    positive.Clear();
+}
+
 MeshCutResult MeshSlicer::Cut(const SliceMeshData& mesh, const SlicePose& pose,
                               const Plane& worldPlane, int capSubMesh) {
+    MeshCutResult r;
+    CutInto(mesh, pose, worldPlane, capSubMesh, r);
+    return r;
+}
+
+void MeshSlicer::CutInto(const SliceMeshData& mesh, const SlicePose& pose, const Plane& worldPlane,
+                         int capSubMesh, MeshCutResult& out) {
     if (!mesh.boneWeights.empty() && mesh.boneWeights.size() != mesh.vertices.size()) {
-        MeshCutResult r;
-        r.error = "the mesh's bone weights do not match its vertices";
-        return r;
+        out.Reset(MeshCutResult::Status::Failed);
+        out.error = "the mesh's bone weights do not match its vertices";
+        return;
     }
-    return Cutter(mesh, pose, worldPlane, capSubMesh).Run();
+    const size_t triangles = mesh.triangleCount();
+    ReserveFor(ThreadScratch(), triangles);
+    out.Reset(MeshCutResult::Status::Failed);
+    // A rim seldom runs through more than a quarter of the triangles; a longer one grows its
+    // outline once.
+    ReserveOutlines(out.negative, triangles / 4 + 16);
+    ReserveOutlines(out.positive, triangles / 4 + 16);
+    Cutter(mesh, pose, worldPlane, capSubMesh, out).Run();
 }
 
 }  // namespace engine

@@ -42,6 +42,11 @@ struct SlicePose {
 struct MeshCutSide {
     SliceMeshData mesh;
     std::vector<SliceOutline> outlines;
+    /// Outlines of an earlier cut, emptied and kept with their storage for the next one.
+    std::vector<SliceOutline> spareOutlines;
+
+    /// Empties the half and its outlines, keeping every buffer for the next cut into it.
+    void Clear();
 };
 
 struct MeshCutResult {
@@ -58,6 +63,9 @@ struct MeshCutResult {
     std::string error;
     MeshCutSide negative;
     MeshCutSide positive;
+
+    /// Empties both halves (keeping their storage) and sets `status`.
+    void Reset(Status status);
 };
 
 class MeshSlicer {
@@ -69,6 +77,11 @@ public:
     /// cap of an earlier cut); -1 appends a new one on both sides.
     static MeshCutResult Cut(const SliceMeshData& mesh, const SlicePose& pose,
                              const Plane& worldPlane, int capSubMesh = -1);
+    /// The same cut into `out`, reusing the storage of its halves and outlines: together with
+    /// the per-thread working buffers, a thread that cuts into kept results allocates nothing
+    /// once it has met its largest mesh and outline count.
+    static void CutInto(const SliceMeshData& mesh, const SlicePose& pose, const Plane& worldPlane,
+                        int capSubMesh, MeshCutResult& out);
 
     /// The bone weights of `a` and `b` mixed as (1 - t) a + t b, merged per bone, the heaviest four
     /// kept (the lower bone first on equal weights) and renormalised.

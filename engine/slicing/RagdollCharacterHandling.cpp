@@ -1,7 +1,7 @@
 #include "engine/slicing/RagdollCharacterHandling.h"
 
 #include <limits>
-#include <optional>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
@@ -10,15 +10,31 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/slicing/Counterpart.h"
 
 namespace engine {
 
 RagdollCharacterHandling::RagdollCharacterHandling(GameObject& root, const Plane& plane,
-                                                   std::span<Collider* const> colliders)
-    : plane_(plane), root_(&root) {
-    const std::vector<Rigidbody*> rigidbodies = root.GetComponentsInChildren<Rigidbody>(true);
-    const std::vector<CharacterJoint*> joints = root.GetComponentsInChildren<CharacterJoint>(true);
+                                                   std::span<Collider* const> colliders) {
+    Record(root, plane, colliders);
+}
+
+void RagdollCharacterHandling::Record(GameObject& root, const Plane& plane,
+                                      std::span<Collider* const> colliders) {
+    plane_ = plane;
+    root_ = &root;
+    bodies_.clear();
+    parts_.clear();
+    joints_.clear();
+    skinCount_ = 0;
+    std::vector<Rigidbody*>& rigidbodies = foundBodies_;
+    std::vector<CharacterJoint*>& joints = foundJoints_;
+    root.GetComponentsInChildren<Rigidbody>(rigidbodies, true);
+    root.GetComponentsInChildren<CharacterJoint>(joints, true);
+    // Apply's lists, with room for the trees as they are now (the copy is made like the original).
+    jointCounterparts_.Reserve(joints.size());
+    colliderCounterparts_.Reserve(colliders.size());
+    bodyCounterparts_.Reserve(rigidbodies.size());
+    doomed_.reserve(joints.size() + colliders.size() + rigidbodies.size());
     bodies_.reserve(rigidbodies.size());
     parts_.reserve(colliders.size());
     joints_.reserve(joints.size());
@@ -63,19 +79,21 @@ int RagdollCharacterHandling::BodyGoverning(const GameObject& object) const {
 }
 
 int RagdollCharacterHandling::AddSkin(const SkinnedMeshRenderer& renderer) {
-    Skin skin;
-    skin.governingBody.reserve(renderer.bones.size());
-    skin.bonePosition.reserve(renderer.bones.size());
+    if (skins_.size() <= skinCount_) skins_.emplace_back();
+    Skin& skin = skins_[skinCount_];
+    skin.governingBody.clear();
+    skin.bonePosition.clear();
+    for (auto& remap : skin.remap) remap.clear();
     for (const Ref<Transform>& bone : renderer.bones) {
         skin.governingBody.push_back(bone ? BodyGoverning(*bone->gameObject()) : -1);
         skin.bonePosition.push_back(bone ? bone->position() : Vector3::zero());
     }
-    skins_.push_back(std::move(skin));
-    return int(skins_.size()) - 1;
+    return int(skinCount_++);
 }
 
 void RagdollCharacterHandling::Split() {
-    std::vector<int> partCount(bodies_.size(), 0);
+    std::vector<int>& partCount = partCount_;
+    partCount.assign(bodies_.size(), 0);
     for (const Part& p : parts_)
         if (p.body >= 0) {
             bodies_[size_t(p.body)].center += p.center;
@@ -93,7 +111,8 @@ void RagdollCharacterHandling::Split() {
         j.removed = j.body >= 0 && j.connected >= 0 &&
                     bodies_[size_t(j.body)].positive != bodies_[size_t(j.connected)].positive;
     }
-    for (Skin& skin : skins_) {
+    for (size_t s = 0; s < skinCount_; ++s) {
+        Skin& skin = skins_[s];
         const size_t n = skin.governingBody.size();
         for (int side = 0; side < 2; ++side) {
             auto stays = [&](size_t bone) {
@@ -116,37 +135,37 @@ void RagdollCharacterHandling::Split() {
 }
 
 const std::vector<int>& RagdollCharacterHandling::BoneRemap(int skin, bool positive) const {
-    return skins_.at(size_t(skin)).remap[positive ? 1 : 0];
+    if (skin < 0 || size_t(skin) >= skinCount_) throw std::out_of_range("no such skin");
+    return skins_[size_t(skin)].remap[positive ? 1 : 0];
 }
 
 void RagdollCharacterHandling::RemoveOtherSide(GameObject& piece, GameObject& original,
-                                               bool positive) const {
+                                               bool positive) {
     // Every counterpart is found before anything goes, since removals shift the places. Joints
     // go first: they hold on to the bodies that follow.
-    std::vector<Component*> doomed;
-    doomed.reserve(joints_.size() + parts_.size() + bodies_.size());
+    std::vector<Component*>& doomed = doomed_;
+    doomed.clear();
     const bool same = &piece == &original;
-    std::optional<Counterparts<CharacterJoint>> joints;
-    std::optional<Counterparts<Collider>> colliders;
-    std::optional<Counterparts<Rigidbody>> bodies;
     if (!same) {
-        joints.emplace(original, piece);
-        colliders.emplace(original, piece);
-        bodies.emplace(original, piece);
+        jointCounterparts_.Gather(original, piece);
+        colliderCounterparts_.Gather(original, piece);
+        bodyCounterparts_.Gather(original, piece);
     }
     auto mark = [&](const auto& counterparts, auto* c) {
-        if (auto* found = same ? c : counterparts->Of(c)) doomed.push_back(found);
+        if (auto* found = same ? c : counterparts.Of(c)) doomed.push_back(found);
     };
     for (const Joint& j : joints_)
-        if (j.joint && (j.removed || j.positive != positive)) mark(joints, j.joint.get());
+        if (j.joint && (j.removed || j.positive != positive))
+            mark(jointCounterparts_, j.joint.get());
     for (const Part& p : parts_)
-        if (p.collider && p.positive != positive) mark(colliders, p.collider.get());
+        if (p.collider && p.positive != positive) mark(colliderCounterparts_, p.collider.get());
     for (const Body& b : bodies_)
-        if (b.rb && b.positive != positive) mark(bodies, b.rb.get());
+        if (b.rb && b.positive != positive) mark(bodyCounterparts_, b.rb.get());
     for (Component* c : doomed) DestroyImmediate(c);
+    doomed.clear();
 }
 
-void RagdollCharacterHandling::Apply(GameObject& negative, GameObject& positive) const {
+void RagdollCharacterHandling::Apply(GameObject& negative, GameObject& positive) {
     // The copy is searched through the original's components, so it goes first.
     RemoveOtherSide(positive, negative, true);
     RemoveOtherSide(negative, negative, false);

@@ -12,6 +12,10 @@
 // Three phases, on the threads the kit runs them on: the constructor and AddSkin record positions
 // and references (main thread, at the request); Split decides (worker thread, plain data only);
 // Apply removes from each piece what went to the other (main thread, when the pieces exist).
+//
+// One handling can serve cut after cut of the same character (Record starts over): its lists keep
+// their storage, so a character that keeps its handling records, splits and applies without
+// allocating. It must not be recorded again while a cut that carries it is in flight.
 
 #include <span>
 #include <vector>
@@ -19,11 +23,13 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Ref.h"
+#include "engine/slicing/Counterpart.h"
 
 namespace engine {
 
 class CharacterJoint;
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class SkinnedMeshRenderer;
@@ -34,6 +40,11 @@ public:
     /// rigid bodies and the character joints at or below it.
     RagdollCharacterHandling(GameObject& root, const Plane& plane,
                              std::span<Collider* const> colliders);
+    /// Nothing recorded yet: Record comes first.
+    RagdollCharacterHandling() = default;
+
+    /// Forgets the last cut and records the ragdoll as the constructor does.
+    void Record(GameObject& root, const Plane& plane, std::span<Collider* const> colliders);
 
     /// Records the bones of a skinned renderer that is cut; returns its skin index.
     int AddSkin(const SkinnedMeshRenderer& renderer);
@@ -46,7 +57,7 @@ public:
 
     /// Removes from `negative` (the original) and `positive` (its copy) what went to the other
     /// piece, and the joints that were split.
-    void Apply(GameObject& negative, GameObject& positive) const;
+    void Apply(GameObject& negative, GameObject& positive);
 
     // What Split decided, for tools and tests.
     int bodyCount() const { return int(bodies_.size()); }
@@ -81,14 +92,24 @@ private:
     };
 
     int BodyGoverning(const GameObject& object) const;
-    void RemoveOtherSide(GameObject& piece, GameObject& original, bool positive) const;
+    void RemoveOtherSide(GameObject& piece, GameObject& original, bool positive);
 
     Plane plane_;
-    const GameObject* root_;
+    const GameObject* root_ = nullptr;
     std::vector<Body> bodies_;
     std::vector<Part> parts_;
     std::vector<Joint> joints_;
+    // The first skinCount_ are this cut's; the others keep their storage for the next.
     std::vector<Skin> skins_;
+    size_t skinCount_ = 0;
+    // Working lists, kept between cuts.
+    std::vector<Rigidbody*> foundBodies_;
+    std::vector<CharacterJoint*> foundJoints_;
+    std::vector<int> partCount_;
+    std::vector<Component*> doomed_;
+    Counterparts<CharacterJoint> jointCounterparts_;
+    Counterparts<Collider> colliderCounterparts_;
+    Counterparts<Rigidbody> bodyCounterparts_;
 };
 
 }  // namespace engine

@@ -4,14 +4,19 @@ namespace engine {
 
 SliceMeshData SliceMeshData::From(const Mesh& mesh) {
     SliceMeshData d;
-    d.vertices = mesh.vertices();
-    d.normals = mesh.normals();
-    d.uv = mesh.uv();
-    d.colors = mesh.colors();
-    d.boneWeights = mesh.boneWeights();
-    d.subMeshes.resize(size_t(mesh.subMeshCount()));
-    for (int s = 0; s < mesh.subMeshCount(); ++s) d.subMeshes[size_t(s)] = mesh.GetTriangles(s);
+    d.CopyFrom(mesh);
     return d;
+}
+
+void SliceMeshData::CopyFrom(const Mesh& mesh) {
+    // Assignment reuses a list's storage when it is large enough.
+    vertices = mesh.vertices();
+    normals = mesh.normals();
+    uv = mesh.uv();
+    colors = mesh.colors();
+    boneWeights = mesh.boneWeights();
+    subMeshes.resize(size_t(mesh.subMeshCount()));
+    for (int s = 0; s < mesh.subMeshCount(); ++s) subMeshes[size_t(s)] = mesh.GetTriangles(s);
 }
 
 void SliceMeshData::WriteTo(Mesh& mesh) const {

@@ -25,6 +25,8 @@ struct SliceMeshData {
 
     /// Copies every channel of `mesh`.
     static SliceMeshData From(const Mesh& mesh);
+    /// The same into this copy, keeping its lists' storage.
+    void CopyFrom(const Mesh& mesh);
     /// Writes every channel into `mesh` (bind poses are left as they are).
     void WriteTo(Mesh& mesh) const;
     size_t triangleCount() const;

@@ -30,6 +30,8 @@ struct RendererSliceResult {
     Ref<Renderer> positive;
     std::vector<SliceOutline> negativeOutlines;
     std::vector<SliceOutline> positiveOutlines;
+    /// Which of the job's cuts this is (the kit's own book-keeping).
+    size_t cut = 0;
 };
 
 struct SliceResult {

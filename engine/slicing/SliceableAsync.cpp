@@ -21,26 +21,10 @@ namespace engine {
 
 namespace {
 
-// Gives `r` its half of the cut, with the cap material on the cap's sub-mesh.
-void AssignHalf(Renderer& r, const SliceMeshData& half, const std::vector<Matrix4x4>& bindposes,
-                int capSubMesh, Material* cap) {
-    auto mesh = std::make_unique<Mesh>();
-    const Mesh* old = SliceableAsync::CuttableMesh(r);
-    mesh->SetName(old ? old->name() : r.objectName());
-    half.WriteTo(*mesh);
-    mesh->SetBindposes(bindposes);
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r))
-        skinned->SetOwnedMesh(std::move(mesh));
-    else if (auto* filter = r.GetComponent<MeshFilter>())
-        filter->SetOwnedMesh(std::move(mesh));
-    if (capSubMesh >= 0) return;  // the caps went into the cap material's sub-mesh
-    std::vector<Ref<Material>> materials = r.sharedMaterials;
-    // Sub-meshes beyond the list drew with the last material: keep them so before the cap's slot.
-    const size_t before = half.subMeshes.size() - 1;
-    while (!materials.empty() && materials.size() < before) materials.push_back(materials.back());
-    materials.resize(before);
-    materials.push_back(cap);
-    r.SetSharedMaterials(std::move(materials));
+// Room in a mesh made ahead for a half: a half keeps fewer vertices than the whole and gains those
+// on the cut and its cap (as the slicer's own room for a half).
+constexpr size_t HalfRoom(size_t vertices) {
+    return vertices + vertices / 4 + 64;
 }
 
 void Drop(Renderer* r) {
@@ -83,6 +67,61 @@ std::optional<SliceRequestData> SliceableAsync::PrepareData(const Plane& plane) 
     return SliceRequestData{plane, nullptr};
 }
 
+void SliceableAsync::PrepareCuts() {
+    if (job_) return;  // a cut in flight uses the kept job
+    GameObject& self = *gameObject();
+    self.GetComponentsInChildren<Renderer>(found_, true);
+    spareMeshes_.clear();
+    spareMaterials_.clear();
+    size_t cuttable = 0;
+    const Renderer* first = nullptr;
+    for (Renderer* r : found_)
+        if (CuttableMesh(*r)) ++cuttable, first = first ? first : r;
+    if (!first) return;
+    spareMeshes_.reserve(cuttable * 2);
+    spareMaterials_.reserve(cuttable * 2);
+    size_t mostMaterials = 0;
+    for (Renderer* r : found_) {
+        const Mesh* mesh = CuttableMesh(*r);
+        if (!mesh) continue;
+        for (int side = 0; side < 2; ++side) {
+            auto half = std::make_unique<Mesh>();
+            half->SetName(mesh->name());
+            // A cap sub-mesh more, with room for a cap as large as the slicer's own.
+            half->ReserveLike(*mesh, HalfRoom(mesh->vertices().size()),
+                              mesh->vertices().size() / 2 + 96, 1);
+            spareMeshes_.push_back(std::move(half));
+        }
+        mostMaterials =
+            std::max({mostMaterials, r->sharedMaterials.size(), size_t(mesh->subMeshCount())});
+    }
+    for (size_t i = 0; i < cuttable * 2; ++i)
+        spareMaterials_.emplace_back().reserve(mostMaterials + 1);
+    theirs_.reserve(found_.size());
+    counterparts_.Reserve(found_.size());
+
+    // A trial cut through the middle of the first body mesh, into a job the system keeps: it
+    // gives the job, and the thread that cuts, room for this object's cuts. Its results are
+    // dropped; nothing of the scene changes.
+    const Mesh* mesh = CuttableMesh(*first);
+    const Vector3 centre =
+        first->transform()->localToWorldMatrix().MultiplyPoint3x4(mesh->bounds().center);
+    const Plane plane(Vector3(0.3f, 1.0f, 0.2f).normalized(), centre);
+    std::optional<SliceRequestData> data = PrepareData(plane);
+    if (!data) data = SliceRequestData{plane, nullptr};
+    auto& system = Engine::Current().GetOrAddSystem<SlicingSystem>();
+    std::shared_ptr<SliceJob> job = system.AcquireJob();
+    job->request = std::move(*data);
+    Capture(*job);
+    job->result.renderers.reserve(job->rendererCount);
+    job->failed.reserve(job->rendererCount);
+    if (asynchronous)
+        system.RunOnWorker(job);
+    else
+        job->Run();
+    system.ReleaseJob(std::move(job));
+}
+
 bool SliceableAsync::SliceAsync(const Plane& worldPlane, SliceCallback callback) {
     if (!capMaterial)
         throw std::logic_error(fmt::format(
@@ -94,36 +133,46 @@ bool SliceableAsync::SliceAsync(const Plane& worldPlane, SliceCallback callback)
     }
     std::optional<SliceRequestData> data = PrepareData(worldPlane);
     if (!data) return false;
-    auto job = std::make_shared<SliceJob>();
+    auto& system = Engine::Current().GetOrAddSystem<SlicingSystem>();
+    std::shared_ptr<SliceJob> job = system.AcquireJob();
     job->request = std::move(*data);
     Capture(*job);
     // The component outlives the worker's use of it: its destruction waits for the job.
-    job->workerHook = [this](bool sliced, const SliceRequestData& d) {
-        OnSliceFinishedWorkerThread(sliced, d);
-    };
+    job->workerHookOwner = this;
+    job->workerHook = &SliceableAsync::WorkerHook;
+    job->owner = this;
+    job->takeUp = &SliceableAsync::TakeUpJob;
+    job->callback = std::move(callback);
     job_ = job;
     if (!asynchronous) {
         job->Run();
-        TakeUp(job, callback);
+        TakeUp(*job);
+        system.ReleaseJob(std::move(job));
         return true;
     }
-    Ref<SliceableAsync> self = this;
-    Engine::Current().GetOrAddSystem<SlicingSystem>().Submit(job, [self, job, callback] {
-        if (self) self->TakeUp(job, callback);
-    });
+    system.Submit(std::move(job));
     return true;
 }
 
+void SliceableAsync::WorkerHook(SliceableAsync& self, bool sliced, const SliceRequestData& data) {
+    self.OnSliceFinishedWorkerThread(sliced, data);
+}
+
+void SliceableAsync::TakeUpJob(SliceJob& job) {
+    if (auto* self = static_cast<SliceableAsync*>(job.owner.get())) self->TakeUp(job);
+}
+
 void SliceableAsync::Capture(SliceJob& job) {
-    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) {
+    gameObject()->GetComponentsInChildren<Renderer>(found_, true);
+    job.rendererCount = 0;
+    for (Renderer* r : found_) {
         const Mesh* mesh = CuttableMesh(*r);
         if (!mesh || r->destroyRequested()) continue;
-        SliceJob::RendererInput in;
+        SliceJob::RendererInput& in = job.AddRenderer();
         in.renderer = r;
-        in.mesh = SliceMeshData::From(*mesh);
+        in.mesh.CopyFrom(*mesh);
         in.bindposes = mesh->bindposes();
         in.pose.meshToWorld = r->transform()->localToWorldMatrix();
-        in.name = r->gameObject()->path();
         if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
             skinned->ComputeSkinMatrices(in.pose.skin);
             if (job.request.ragdoll) in.skin = job.request.ragdoll->AddSkin(*skinned);
@@ -132,45 +181,96 @@ void SliceableAsync::Capture(SliceJob& job) {
         if (!materials.empty() && materials.back() == capMaterial.get() &&
             size_t(mesh->subMeshCount()) == materials.size())
             in.capSubMesh = mesh->subMeshCount() - 1;
-        job.renderers.push_back(std::move(in));
     }
 }
 
-void SliceableAsync::TakeUp(const std::shared_ptr<SliceJob>& job, const SliceCallback& callback) {
+void SliceableAsync::TakeUp(SliceJob& job) {
     job_.reset();
-    for (const std::string& w : job->warnings) Log::Warning("cutting {}", w);
-    SliceResult result;
-    if (job->sliced) BuildPieces(*job, result);
+    for (size_t i : job.failed) {
+        const Renderer* r = job.renderers[i].renderer.get();
+        Log::Warning("cutting \"{}\" was not cut: {}", r ? r->gameObject()->path() : "?",
+                     job.cuts[i].error);
+    }
+    SliceResult& result = job.result;
+    result.sliced = false;
+    result.error.clear();
+    result.negative = nullptr;
+    result.positive = nullptr;
+    result.renderers.clear();
+    if (job.sliced) BuildPieces(job, result);
     OnSliceFinished(result);
-    if (callback) callback(result);
+    if (job.callback) job.callback(result);
+    // The outlines go back to the job's cuts, whose storage the next cut reuses.
+    for (RendererSliceResult& r : result.renderers) {
+        r.negativeOutlines.swap(job.cuts[r.cut].negative.outlines);
+        r.positiveOutlines.swap(job.cuts[r.cut].positive.outlines);
+    }
     if (!result.sliced) return;
     for (const Ref<GameObject>& piece : {result.negative, result.positive})
         if (piece)
             if (auto* runner = piece->GetComponent<DeferredActionRunner>()) runner->RunDeferred();
 }
 
+std::unique_ptr<Mesh> SliceableAsync::TakeMesh() {
+    if (spareMeshes_.empty()) return std::make_unique<Mesh>();
+    std::unique_ptr<Mesh> mesh = std::move(spareMeshes_.back());
+    spareMeshes_.pop_back();
+    return mesh;
+}
+
+// Gives `r` its half of the cut, with the cap material on the cap's sub-mesh.
+void SliceableAsync::AssignHalf(Renderer& r, const SliceMeshData& half,
+                                const std::vector<Matrix4x4>& bindposes, int capSubMesh) {
+    std::unique_ptr<Mesh> mesh = TakeMesh();
+    const Mesh* old = CuttableMesh(r);
+    const std::string& name = old ? old->name() : r.objectName();
+    if (mesh->name() != name) mesh->SetName(name);
+    half.WriteTo(*mesh);
+    mesh->SetBindposes(bindposes);
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r))
+        skinned->SetOwnedMesh(std::move(mesh));
+    else if (auto* filter = r.GetComponent<MeshFilter>())
+        filter->SetOwnedMesh(std::move(mesh));
+    if (capSubMesh >= 0) return;  // the caps went into the cap material's sub-mesh
+    std::vector<Ref<Material>> materials;
+    if (!spareMaterials_.empty()) {
+        materials.swap(spareMaterials_.back());
+        spareMaterials_.pop_back();
+    }
+    materials.assign(r.sharedMaterials.begin(), r.sharedMaterials.end());
+    // Sub-meshes beyond the list drew with the last material: keep them so before the cap's slot.
+    const size_t before = half.subMeshes.size() - 1;
+    while (!materials.empty() && materials.size() < before) materials.push_back(materials.back());
+    materials.resize(before);
+    materials.push_back(capMaterial.get());
+    r.SetSharedMaterials(std::move(materials));
+}
+
 void SliceableAsync::BuildPieces(SliceJob& job, SliceResult& result) {
     GameObject& self = *gameObject();
     GameObject* copy = Instantiate(self, transform()->parent(), true);
-    const Counterparts<Renderer> counterparts(self, *copy);
-    std::vector<Renderer*> theirs;
-    theirs.reserve(job.renderers.size());
-    for (const auto& in : job.renderers) theirs.push_back(counterparts.Of(in.renderer.get()));
-    for (size_t i = 0; i < job.renderers.size(); ++i) {
+    counterparts_.Gather(self, *copy);
+    theirs_.clear();
+    for (size_t i = 0; i < job.rendererCount; ++i)
+        theirs_.push_back(counterparts_.Of(job.renderers[i].renderer.get()));
+    for (size_t i = 0; i < job.rendererCount; ++i) {
         Renderer* mine = job.renderers[i].renderer.get();
         MeshCutResult& cut = job.cuts[i];
         if (cut.status == MeshCutResult::Status::AllNegative) {
-            Drop(theirs[i]);
+            Drop(theirs_[i]);
         } else if (cut.status == MeshCutResult::Status::AllPositive) {
             Drop(mine);
-        } else if (mine && theirs[i]) {
+        } else if (mine && theirs_[i]) {
             const auto& in = job.renderers[i];
-            AssignHalf(*mine, cut.negative.mesh, in.bindposes, in.capSubMesh, capMaterial.get());
-            AssignHalf(*theirs[i], cut.positive.mesh, in.bindposes, in.capSubMesh,
-                       capMaterial.get());
-            result.renderers.push_back(RendererSliceResult{mine, theirs[i],
-                                                           std::move(cut.negative.outlines),
-                                                           std::move(cut.positive.outlines)});
+            AssignHalf(*mine, cut.negative.mesh, in.bindposes, in.capSubMesh);
+            AssignHalf(*theirs_[i], cut.positive.mesh, in.bindposes, in.capSubMesh);
+            // The outlines are lent to the result and given back after the hooks (see TakeUp).
+            RendererSliceResult& r = result.renderers.emplace_back();
+            r.negative = mine;
+            r.positive = theirs_[i];
+            r.cut = i;
+            r.negativeOutlines.swap(cut.negative.outlines);
+            r.positiveOutlines.swap(cut.positive.outlines);
         }
     }
     if (job.request.ragdoll) job.request.ragdoll->Apply(self, *copy);

@@ -21,13 +21,21 @@
 //
 // Skinned meshes are sorted against the plane in their current pose and cut in bind space (see
 // MeshSlicer). One cut at a time per object: a request while one is in flight is refused.
+//
+// Memory set aside: PrepareCuts (for an object that is going to be cut, e.g. a living character
+// when it starts) makes two meshes per cuttable renderer with room for a half and more, and warms
+// a kept job of the SlicingSystem with a trial cut on the worker thread (results dropped). A cut
+// then takes its halves from those meshes and fills kept lists; a half larger than its mesh's room
+// grows it, and a cut without meshes made ahead makes its own.
 
 #include <memory>
 #include <optional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Plane.h"
 #include "engine/render/Material.h"
+#include "engine/slicing/Counterpart.h"
 #include "engine/slicing/ISliceable.h"
 #include "engine/slicing/SliceResult.h"
 
@@ -57,6 +65,10 @@ public:
     /// The mesh a renderer draws when it is one the kit cuts, else null: meshes rebuilt every
     /// frame (a vision cone, a trail) are not part of a body.
     static const Mesh* CuttableMesh(const Renderer& r);
+    /// Sets aside what a cut of this object needs (see above); again after its meshes changed.
+    void PrepareCuts();
+    /// Meshes made ahead and not yet given to a half.
+    size_t spareMeshCount() const { return spareMeshes_.size(); }
 
     static void Reflect(TypeBuilder<SliceableAsync>& t);
 
@@ -74,10 +86,22 @@ protected:
 
 private:
     void Capture(SliceJob& job);
-    void TakeUp(const std::shared_ptr<SliceJob>& job, const SliceCallback& callback);
+    static void TakeUpJob(SliceJob& job);
+    static void WorkerHook(SliceableAsync& self, bool sliced, const SliceRequestData& data);
+    void TakeUp(SliceJob& job);
     void BuildPieces(SliceJob& job, SliceResult& result);
+    void AssignHalf(Renderer& r, const SliceMeshData& half, const std::vector<Matrix4x4>& bindposes,
+                    int capSubMesh);
+    std::unique_ptr<Mesh> TakeMesh();
 
     std::shared_ptr<SliceJob> job_;
+    // Made ahead by PrepareCuts: meshes for the halves and material lists for their renderers.
+    std::vector<std::unique_ptr<Mesh>> spareMeshes_;
+    std::vector<std::vector<Ref<Material>>> spareMaterials_;
+    // Kept between cuts.
+    std::vector<Renderer*> found_;
+    std::vector<Renderer*> theirs_;
+    Counterparts<Renderer> counterparts_;
 };
 
 }  // namespace engine

@@ -17,15 +17,43 @@ SlicingSystem::~SlicingSystem() {
     if (worker_.joinable()) worker_.join();
 }
 
-void SlicingSystem::Submit(std::shared_ptr<SliceJob> job, std::function<void()> takeUp) {
+std::shared_ptr<SliceJob> SlicingSystem::AcquireJob() {
+    if (free_.empty()) return std::make_shared<SliceJob>();
+    std::shared_ptr<SliceJob> job = std::move(free_.back());
+    free_.pop_back();
+    return job;
+}
+
+void SlicingSystem::ReleaseJob(std::shared_ptr<SliceJob> job) {
+    if (!job) return;
+    job->Release();
+    free_.push_back(std::move(job));
+}
+
+void SlicingSystem::StartWorker() {
+    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void SlicingSystem::Submit(std::shared_ptr<SliceJob> job) {
     {
         std::lock_guard lock(mutex_);
-        if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+        StartWorker();
         queue_.push_back(job);
         running_.push_back(job.get());
     }
     wake_.notify_one();
-    pending_.push_back(Pending{std::move(job), Time::frameCount() + 1, std::move(takeUp)});
+    pending_.push_back(Pending{std::move(job), Time::frameCount() + 1});
+}
+
+void SlicingSystem::RunOnWorker(const std::shared_ptr<SliceJob>& job) {
+    {
+        std::lock_guard lock(mutex_);
+        StartWorker();
+        queue_.push_back(job);
+        running_.push_back(job.get());
+    }
+    wake_.notify_one();
+    WaitFor(*job);
 }
 
 void SlicingSystem::WorkerLoop() {
@@ -66,17 +94,25 @@ void SlicingSystem::Flush() {
 void SlicingSystem::TakeUp(bool allDue) {
     if (pending_.empty()) return;
     const int frame = Time::frameCount();
-    // Taken out first: a take-up may ask for a new cut, which waits for the next frame.
+    // Taken out first, in order: a take-up may ask for a new cut, which waits for the next frame.
+    // The list is kept between take-ups (swapped out, so a take-up that flushes finds it empty).
     std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) {
-        return !(allDue || p.frame <= frame);
-    });
-    std::move(split, pending_.end(), std::back_inserter(due));
-    pending_.erase(split, pending_.end());
+    due.swap(due_);
+    size_t kept = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (allDue || pending_[i].frame <= frame)
+            due.push_back(std::move(pending_[i]));
+        else
+            pending_[kept++] = std::move(pending_[i]);
+    }
+    pending_.resize(kept);
     for (Pending& p : due) {
         WaitFor(*p.job);
-        if (p.takeUp) p.takeUp();
+        if (p.job->takeUp) p.job->takeUp(*p.job);
+        ReleaseJob(std::move(p.job));
     }
+    due.clear();
+    if (due_.capacity() < due.capacity()) due_.swap(due);
 }
 
 }  // namespace engine

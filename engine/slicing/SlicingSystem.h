@@ -5,6 +5,9 @@
 // for the worker if it is late — and never on whichever frame the worker happens to finish, so that
 // replays with a fixed time step stay the same frame for frame.
 //
+// Jobs come from the system (AcquireJob) and go back to it once taken up, keeping their storage:
+// steady play cuts into jobs made, and warmed, ahead.
+//
 // Reached through Engine::Current().GetOrAddSystem<SlicingSystem>(). Destroying it (with the
 // engine) lets the worker finish its current cut and stops it; cuts not taken up are dropped.
 
@@ -27,9 +30,19 @@ public:
     SlicingSystem() = default;
     ~SlicingSystem() override;
 
-    /// Queues `job` for the worker; `takeUp` runs on the main thread at the start of the next
-    /// frame, once the worker is done with it.
-    void Submit(std::shared_ptr<SliceJob> job, std::function<void()> takeUp);
+    /// A job to fill in: a kept one when there is one (with its storage), else a new one.
+    std::shared_ptr<SliceJob> AcquireJob();
+    /// Gives a job back for later cuts; the worker must be done with it.
+    void ReleaseJob(std::shared_ptr<SliceJob> job);
+    /// Jobs kept for later cuts.
+    size_t keptJobs() const { return free_.size(); }
+
+    /// Queues `job` for the worker; its take-up runs on the main thread at the start of the next
+    /// frame, once the worker is done with it, and the job then goes back to the system.
+    void Submit(std::shared_ptr<SliceJob> job);
+    /// Runs `job` on the worker thread now and waits for it, with no take-up: a trial cut that
+    /// warms the worker's own working lists along with the job's.
+    void RunOnWorker(const std::shared_ptr<SliceJob>& job);
     /// Blocks until the worker is done with `job` (at once when it is not queued).
     void WaitFor(const SliceJob& job);
     /// Blocks until the worker has nothing left to cut (the cuts are taken up as usual).
@@ -46,12 +59,14 @@ private:
     struct Pending {
         std::shared_ptr<SliceJob> job;
         int frame = 0;
-        std::function<void()> takeUp;
     };
+    void StartWorker();
     void WorkerLoop();
     void TakeUp(bool allDue);
 
-    std::vector<Pending> pending_;  // main thread only
+    std::vector<Pending> pending_;                 // main thread only
+    std::vector<Pending> due_;                     // main thread only, kept between take-ups
+    std::vector<std::shared_ptr<SliceJob>> free_;  // main thread only
 
     std::mutex mutex_;
     std::condition_variable wake_;  // the worker: work or stop

@@ -49,6 +49,13 @@ void VictimSlicer::Start() {
     spareBlood_.reserve(bodyMeshes * 2 * kRimsPerSide);
     for (size_t i = 0; i < bodyMeshes * 2 * kRimsPerSide; ++i)
         spareBlood_.emplace_back(engine::InstantiateDetached(*_bloodPrefub));
+    // The kit's halves, its job and the ragdoll's lists, made ahead as the blood is.
+    ragdoll_ = std::make_shared<engine::RagdollCharacterHandling>();
+    PrepareCuts();
+    // Room for the pieces' lists (each piece is a copy of this tree, less what went elsewhere).
+    gameObject()->GetComponentsInChildren<engine::Collider>(pieceColliders_, true);
+    gameObject()->GetComponentsInChildren<engine::Rigidbody>(pieceBodies_, true);
+    removedColliders_.reserve(2);
 }
 
 void VictimSlicer::OnDestroy() {
@@ -87,9 +94,12 @@ void VictimSlicer::Slice(const engine::Plane& plane, int sliceId, engine::SliceC
 
 std::optional<engine::SliceRequestData> VictimSlicer::PrepareData(const engine::Plane& plane) {
     if (_maxSliceCount == 0) return std::nullopt;
-    const auto colliders = gameObject()->GetComponentsInChildren<engine::Collider>(true);
-    return engine::SliceRequestData{
-        plane, std::make_shared<engine::RagdollCharacterHandling>(*gameObject(), plane, colliders)};
+    // Kept from one cut to the next: the kit carries one cut at a time per object, so the handling
+    // is never recorded again while a cut that uses it is in flight.
+    gameObject()->GetComponentsInChildren<engine::Collider>(colliders_, true);
+    if (!ragdoll_) ragdoll_ = std::make_shared<engine::RagdollCharacterHandling>();
+    ragdoll_->Record(*gameObject(), plane, colliders_);
+    return engine::SliceRequestData{plane, ragdoll_};
 }
 
 void VictimSlicer::OnSliceFinishedWorkerThread(bool, const engine::SliceRequestData&) {
@@ -167,7 +177,8 @@ void VictimSlicer::Push(GameObject& positive) {
 void VictimSlicer::PinIfShapeless(GameObject& piece) {
     auto* rb = piece.GetComponent<engine::Rigidbody>();
     if (!rb || rb->isKinematic) return;
-    for (engine::Collider* c : piece.GetComponentsInChildren<engine::Collider>(true)) {
+    piece.GetComponentsInChildren<engine::Collider>(pieceColliders_, true);
+    for (engine::Collider* c : pieceColliders_) {
         const bool removed = std::find(removedColliders_.begin(), removedColliders_.end(), c) !=
                              removedColliders_.end();
         if (!removed && c->enabled() && !c->isTrigger && c->attachedRigidbody() == rb) return;
@@ -178,7 +189,8 @@ void VictimSlicer::PinIfShapeless(GameObject& piece) {
 void VictimSlicer::PushBodies(GameObject& piece, const Vector3& impulse, const Vector3& torque) {
     // The push is meant for one body of unit mass; given to every moving body as a change of
     // velocity, it moves the piece the same way however many bones it has and whatever they weigh.
-    for (engine::Rigidbody* rb : piece.GetComponentsInChildren<engine::Rigidbody>(true)) {
+    piece.GetComponentsInChildren<engine::Rigidbody>(pieceBodies_, true);
+    for (engine::Rigidbody* rb : pieceBodies_) {
         if (rb->isKinematic || !rb->enabled()) continue;
         rb->AddForce(impulse, engine::ForceMode::VelocityChange);
         rb->AddTorque(torque, engine::ForceMode::VelocityChange);
@@ -203,12 +215,14 @@ void VictimSlicer::ConvertToRagdoll(GameObject& go, const Vector3& velocityConti
     if (removed) removedColliders_.push_back(removed);
     SetVelocity(go, velocityContinue, angularVelocityContinue);
     StartCoroutine(SmoothDepenetration(&go));
-    for (engine::Collider* c : go.GetComponentsInChildren<engine::Collider>(true)) {
+    go.GetComponentsInChildren<engine::Collider>(pieceColliders_, true);
+    for (engine::Collider* c : pieceColliders_) {
         if (c == removed) continue;
         c->SetEnabled(true);
         c->isTrigger = false;
     }
-    for (engine::Rigidbody* rb : go.GetComponentsInChildren<engine::Rigidbody>(true)) {
+    go.GetComponentsInChildren<engine::Rigidbody>(pieceBodies_, true);
+    for (engine::Rigidbody* rb : pieceBodies_) {
         rb->isKinematic = false;
         rb->useGravity = true;
     }
@@ -216,7 +230,8 @@ void VictimSlicer::ConvertToRagdoll(GameObject& go, const Vector3& velocityConti
 
 void VictimSlicer::SetVelocity(GameObject& go, const Vector3& velocityContinue,
                                const Vector3& angularVelocityContinue) {
-    for (engine::Rigidbody* rb : go.GetComponentsInChildren<engine::Rigidbody>(true)) {
+    go.GetComponentsInChildren<engine::Rigidbody>(pieceBodies_, true);
+    for (engine::Rigidbody* rb : pieceBodies_) {
         rb->SetVelocity(velocityContinue);
         rb->SetAngularVelocity(angularVelocityContinue);
     }

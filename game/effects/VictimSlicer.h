@@ -31,6 +31,7 @@
 // scene until a cut places them; a cut with more rims copies the rest then.
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,9 +42,11 @@
 #include "engine/slicing/SliceableAsync.h"
 
 namespace engine {
+class RagdollCharacterHandling;
 class GameObject;
 class Collider;
 class Renderer;
+class Rigidbody;
 struct SliceOutline;
 }  // namespace engine
 
@@ -92,15 +95,15 @@ private:
     void ConvertToRagdoll(engine::GameObject& negative, engine::GameObject& positive);
     void ConvertToRagdoll(engine::GameObject& go, const engine::Vector3& velocityContinue,
                           const engine::Vector3& angularVelocityContinue);
-    static void SetVelocity(engine::GameObject& go, const engine::Vector3& velocityContinue,
-                            const engine::Vector3& angularVelocityContinue);
+    void SetVelocity(engine::GameObject& go, const engine::Vector3& velocityContinue,
+                     const engine::Vector3& angularVelocityContinue);
     engine::Routine SmoothDepenetration(engine::Ref<engine::GameObject> go);
     void AddBlood(const engine::SliceResult& result);
     void SetBleedingObjects(const engine::SliceOutline& edge, engine::Renderer& renderer);
     void Push(engine::GameObject& positive);
     void PinIfShapeless(engine::GameObject& piece);
-    static void PushBodies(engine::GameObject& piece, const engine::Vector3& impulse,
-                           const engine::Vector3& torque);
+    void PushBodies(engine::GameObject& piece, const engine::Vector3& impulse,
+                    const engine::Vector3& torque);
     void DieWhole(const char* why);
     Victim* OwnVictim();
 
@@ -111,4 +114,10 @@ private:
     std::vector<engine::Ref<engine::GameObject>> spareBlood_;
     // The colliders the ragdoll conversion has just removed (they go at the end of the frame).
     std::vector<const engine::Collider*> removedColliders_;
+    // The ragdoll handed to the kit with each cut, and the colliders it records, kept between cuts.
+    std::shared_ptr<engine::RagdollCharacterHandling> ragdoll_;
+    std::vector<engine::Collider*> colliders_;
+    // The lists a cut walks over the pieces with, kept between cuts (main thread).
+    std::vector<engine::Collider*> pieceColliders_;
+    std::vector<engine::Rigidbody*> pieceBodies_;
 };

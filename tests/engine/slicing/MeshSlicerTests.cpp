@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/MemoryCounters.h"
 #include "engine/slicing/CapTriangulator.h"
 #include "engine/slicing/KeyTable.h"
 #include "engine/slicing/MeshSlicer.h"
+#include "engine/slicing/SliceJob.h"
 #include "tests/engine/slicing/SliceTestSupport.h"
 
 namespace slicing_test {
@@ -34,6 +36,54 @@ void ExpectClosedHalves(const SliceMeshData& whole, const MeshCutResult& r) {
     EXPECT_GT(Volume(r.negative.mesh), 0);
     EXPECT_GT(Volume(r.positive.mesh), 0);
     EXPECT_NEAR(parts, total, 0.01 * total);
+}
+
+void ExpectSameSide(const engine::MeshCutSide& a, const engine::MeshCutSide& b) {
+    EXPECT_EQ(a.mesh.vertices.size(), b.mesh.vertices.size());
+    for (size_t i = 0; i < a.mesh.vertices.size() && i < b.mesh.vertices.size(); ++i)
+        EXPECT_TRUE(a.mesh.vertices[i] == b.mesh.vertices[i]) << i;
+    EXPECT_EQ(a.mesh.subMeshes, b.mesh.subMeshes);
+    ASSERT_EQ(a.outlines.size(), b.outlines.size());
+    for (size_t k = 0; k < a.outlines.size(); ++k)
+        EXPECT_EQ(a.outlines[k].vertices.size(), b.outlines[k].vertices.size());
+}
+
+// A cut into kept results (what the kit's worker does with the jobs it is given again) gives
+// exactly what a fresh cut gives, and once the lists have met a mesh, cutting it again anywhere
+// allocates nothing: not the halves, the outlines, the rims, the caps or the ragdoll-free job.
+TEST(MeshSlicer, CuttingIntoKeptResultsMatchesAFreshCutAndAllocatesNothingTheSecondTime) {
+    const SliceMeshData box = MakeBox({1, 0.5f, 0.75f}, 2);
+    const Plane first(Vector3(0.3f, 1, 0.2f), Vector3(0.1f, 0.05f, 0));
+    const Plane second(Vector3(1, 0.2f, -0.4f), Vector3(-0.2f, 0, 0.1f));
+
+    MeshCutResult kept;
+    MeshSlicer::CutInto(box, SlicePose{}, first, -1, kept);
+    ASSERT_EQ(kept.status, Status::Cut);
+    auto before = engine::MemoryCounters::allocationCount();
+    MeshSlicer::CutInto(box, SlicePose{}, second, -1, kept);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount() - before, 0u);
+    const MeshCutResult fresh = MeshSlicer::Cut(box, SlicePose{}, second);
+    ExpectClosedHalves(box, kept);
+    ExpectSameSide(kept.negative, fresh.negative);
+    ExpectSameSide(kept.positive, fresh.positive);
+
+    // A plane that misses empties the halves and keeps them for the next cut.
+    MeshSlicer::CutInto(box, SlicePose{}, Plane(Vector3::up(), Vector3(0, 3, 0)), -1, kept);
+    EXPECT_EQ(kept.status, Status::AllNegative);
+    EXPECT_TRUE(kept.negative.mesh.vertices.empty() && kept.negative.outlines.empty());
+
+    engine::SliceJob job;
+    engine::SliceJob::RendererInput& in = job.AddRenderer();
+    in.mesh = box;
+    job.request.plane = first;
+    job.Run();
+    ASSERT_TRUE(job.sliced);
+    job.request.plane = second;
+    before = engine::MemoryCounters::allocationCount();
+    job.Run();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount() - before, 0u);
+    ASSERT_TRUE(job.sliced);
+    ExpectSameSide(job.cuts[0].negative, fresh.negative);
 }
 
 TEST(MeshSlicer, BoxCutByATiltedPlaneGivesTwoClosedHalvesWithCapsAlongThePlane) {

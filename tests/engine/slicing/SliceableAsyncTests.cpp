@@ -173,6 +173,44 @@ TEST_F(SliceableTest, ACutIsTakenUpOnTheNextFrameWithTheObjectAndACopyAsItsPiece
     EXPECT_EQ(r->last.renderers[0].positiveOutlines.size(), 1u);
 }
 
+// Memory set aside: the meshes for the halves and a job warmed by a trial cut that changes nothing
+// in the scene; the cut then draws its halves from them, and its job goes back to the system.
+TEST_F(SliceableTest, APreparedObjectCutsIntoMeshesMadeAheadWithAJobTheSystemKeeps) {
+    Recorder* r = MakeBoxObject();
+    const size_t objects = engine_->objectCount();
+    r->PrepareCuts();
+    EXPECT_EQ(r->spareMeshCount(), 2u);
+    auto* system = engine_->GetSystem<engine::SlicingSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->keptJobs(), 1u);
+    EXPECT_EQ(system->inFlight(), 0);
+    EXPECT_EQ(engine_->objectCount(), objects);
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"prepare"}));  // no hooks, no pieces
+    EXPECT_EQ(r->GetComponent<engine::MeshFilter>()->mesh()->vertices().size(), 24u);
+
+    r->calls.clear();
+    r->Slice(Plane(Vector3(0.2f, 1, 0), Vector3(0, 1.1f, 0)), 0, {});
+    EXPECT_EQ(system->keptJobs(), 0u);  // in flight
+    engine_->Tick();
+    ASSERT_TRUE(r->last.sliced);
+    EXPECT_EQ(r->calls,
+              (std::vector<std::string>{"prepare", "worker:cut", "finished", "deferred"}));
+    EXPECT_EQ(r->spareMeshCount(), 0u);
+    EXPECT_EQ(system->keptJobs(), 1u);
+    std::string why;
+    EXPECT_TRUE(Watertight(Half(*r->last.negative), &why)) << why;
+    EXPECT_TRUE(Watertight(Half(*r->last.positive), &why)) << why;
+    EXPECT_NEAR(Volume(Half(*r->last.negative)) + Volume(Half(*r->last.positive)), 1.0, 0.01);
+    ASSERT_EQ(r->last.renderers.size(), 1u);
+    EXPECT_EQ(r->last.renderers[0].positiveOutlines.size(), 1u);
+
+    // A cut with nothing made ahead makes its own meshes, with the same halves.
+    r->Slice(Plane(Vector3::right(), Vector3(0.1f, 0, 0)), 0, {});
+    engine_->Tick();
+    ASSERT_TRUE(r->last.sliced);
+    EXPECT_TRUE(Watertight(Half(*r->gameObject()), &why)) << why;
+}
+
 TEST_F(SliceableTest, APieceCutAgainPutsItsCapsIntoTheSameFleshSubMesh) {
     Recorder* r = MakeBoxObject();
     r->asynchronous = false;  // at once
