@@ -131,16 +131,30 @@ void AudioMixer::Mix(std::span<float> out, int frames) {
     frames = std::min<int>(frames, int(out.size() / 2));
     std::memset(out.data(), 0, sizeof(float) * 2 * size_t(frames));
     if (!paused_) {
+        bool any = false;
         for (Voice& v : voices_)
-            if (v.clip && !v.finished && !v.params.paused) MixVoice(v, out.data(), frames);
+            if (v.clip && !v.finished && !v.params.paused) {
+                MixVoice(v, out.data(), frames);
+                any = true;
+            }
         const float master = std::clamp(masterVolume_, 0.0f, 1.0f);
         // Clipping here keeps an overloaded sum from wrapping or damaging anything downstream.
-        for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+        // (Silence needs none: nothing was added to the zeros.)
+        if (any)
+            for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
     }
-    for (int f = 0; f < frames; ++f) {
-        history_[0][historyHead_] = out[2 * f];
-        history_[1][historyHead_] = out[2 * f + 1];
-        historyHead_ = (historyHead_ + 1) % kHistoryFrames;
+    // Into the history ring in runs up to its end, rather than a wrap-around check per frame.
+    for (int f = 0; f < frames;) {
+        const int run = std::min(frames - f, kHistoryFrames - historyHead_);
+        float* left = history_[0].data() + historyHead_;
+        float* right = history_[1].data() + historyHead_;
+        const float* in = out.data() + 2 * f;
+        for (int k = 0; k < run; ++k) {
+            left[k] = in[2 * k];
+            right[k] = in[2 * k + 1];
+        }
+        historyHead_ = (historyHead_ + run) % kHistoryFrames;
+        f += run;
     }
     framesMixed_ += frames;
 }
