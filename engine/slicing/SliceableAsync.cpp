@@ -73,7 +73,18 @@ void SliceableAsync::Awake() {
     Engine::Current().GetOrAddSystem<SlicingSystem>();
 }
 
+void SliceableAsync::MakePieceAhead() {
+    DropSpare();
+    spare_ = InstantiateDetached(*gameObject());
+}
+
+void SliceableAsync::DropSpare() {
+    if (spare_ && spare_->isTemplate()) DestroyImmediate(spare_.get());
+    spare_.reset();
+}
+
 void SliceableAsync::OnDestroy() {
+    DropSpare();
     if (!job_) return;
     Engine::Current().GetOrAddSystem<SlicingSystem>().WaitFor(*job_);
     job_.reset();
@@ -151,7 +162,13 @@ void SliceableAsync::TakeUp(const std::shared_ptr<SliceJob>& job, const SliceCal
 
 void SliceableAsync::BuildPieces(SliceJob& job, SliceResult& result) {
     GameObject& self = *gameObject();
-    GameObject* copy = Instantiate(self, transform()->parent(), true);
+    GameObject* copy = nullptr;
+    if (GameObject* spare = spare_.get()) {
+        spare_.reset();
+        copy = InstantiateReusing(*spare, self, transform()->parent(), true);
+    } else {
+        copy = Instantiate(self, transform()->parent(), true);
+    }
     const Counterparts<Renderer> counterparts(self, *copy);
     std::vector<Renderer*> theirs;
     theirs.reserve(job.renderers.size());

@@ -21,6 +21,10 @@
 //
 // Skinned meshes are sorted against the plane in their current pose and cut in bind space (see
 // MeshSlicer). One cut at a time per object: a request while one is in flight is refused.
+//
+// The copy can be made ahead (MakePieceAhead, when the object starts): it then waits out of the
+// world, and the cut brings it up to date and places it (InstantiateReusing) instead of copying
+// the object through a document at that moment; the piece is the same either way.
 
 #include <memory>
 #include <optional>
@@ -54,6 +58,10 @@ public:
     bool SliceAsync(const Plane& worldPlane, SliceCallback callback = {});
     /// A cut asked for and not yet taken up.
     bool sliceInFlight() const { return job_ != nullptr; }
+    /// The copy made ahead for the next cut (MakePieceAhead), out of the world; null when none.
+    GameObject* pieceAhead() const {
+        return spare_ && spare_->isTemplate() ? spare_.get() : nullptr;
+    }
     /// The mesh a renderer draws when it is one the kit cuts, else null: meshes rebuilt every
     /// frame (a vision cone, a trail) are not part of a body.
     static const Mesh* CuttableMesh(const Renderer& r);
@@ -71,13 +79,19 @@ protected:
     virtual void OnSliceFinishedWorkerThread(bool /*sliced*/, const SliceRequestData& /*data*/) {}
     /// Main thread, once the pieces exist (or nothing was cut).
     virtual void OnSliceFinished(const SliceResult& /*result*/) {}
+    /// Makes the detached copy of this object that the next cut turns into its copy (see above),
+    /// replacing one made before. For an object that will be cut: the copy costs what the object
+    /// does, and waits until the cut or the object's destruction.
+    void MakePieceAhead();
 
 private:
     void Capture(SliceJob& job);
     void TakeUp(const std::shared_ptr<SliceJob>& job, const SliceCallback& callback);
     void BuildPieces(SliceJob& job, SliceResult& result);
+    void DropSpare();
 
     std::shared_ptr<SliceJob> job_;
+    Ref<GameObject> spare_;  // the copy made ahead, out of the world until a cut places it
 };
 
 }  // namespace engine
