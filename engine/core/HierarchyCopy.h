@@ -40,12 +40,12 @@ public:
 
     /// Makes `to` the shape of `from` where that only takes removing components from `to`: those
     /// `from` has lost since `to` was copied from it (a collider destroyed before a cut). The
-    /// objects must match as they are, and each object's component types in `from`, in order,
-    /// must be found in `to`'s in that order; `to`'s components left over are destroyed at once
-    /// (DestroyImmediate), the first fitting one of a type being kept (in a fresh copy the
-    /// components of one type differ only in what Copy writes). Returns whether the shapes are
-    /// the same now; changes nothing when they cannot be made so. Meant for a `to` that is not in
-    /// the world (a detached copy): its removed components get no calls, having never woken.
+    /// objects and their child order must match as they are, and each object's component types in
+    /// `from`, in order, must be found in `to`'s in that order; `to`'s components left over are
+    /// destroyed at once (DestroyImmediate), the first fitting one of a type being kept (in a fresh
+    /// copy the components of one type differ only in what Copy writes). Returns whether the shapes
+    /// are the same now; changes nothing when they cannot be made so. Meant for a `to` that is not
+    /// in the world (a detached copy): its removed components get no calls, having never woken.
     static bool MatchShape(const GameObject& from, GameObject& to);
 
     /// Copies `from` into `to` (trees that do not overlap). Returns false without writing anything

@@ -46,18 +46,19 @@ GameObject* InstantiateDetached(Prefab& prefab);
 /// root.
 void PlaceDetached(GameObject& copy, Transform* parent, bool worldPositionStays = false);
 /// What Instantiate(original, parent, inWorldSpace) gives now, made from `spare`, a detached copy
-/// of `original` made earlier (InstantiateDetached) and not placed: while the two trees have the
-/// same shape, `spare` is brought up to date from `original` (HierarchyCopy), named
-/// "Name(Clone)", given the placement a copy made now would get and placed (PlaceDetached), which
-/// allocates nothing when `original`'s strings and lists have not outgrown the spare's. When the
-/// shapes differ (components added or removed since the spare was made) or a value cannot be
-/// copied in memory, `spare` is destroyed and the copy made through a document, as Instantiate
-/// makes it. Either way the copy's serialised state, names, flags and placement are what
-/// Instantiate gives, its unserialised state is a fresh copy's (the spare's, untouched while it
-/// waited), and its objects and components take new instance ids in the order a copy built now
-/// would, so that nothing ordered by id (contacts, for one) tells the two apart (objects that
-/// components hold as members, a particle system's mesh, keep theirs: nothing orders them). Only worth it for
-/// a copy made ahead of a moment that must not stall: a cut's piece.
+/// of `original` made earlier (InstantiateDetached) and not placed: when `original` still has the
+/// spare's shape, or has it once the components it has lost since are removed from the spare
+/// (HierarchyCopy::MatchShape), `spare` is brought up to date from `original` (HierarchyCopy),
+/// named "Name(Clone)", given the placement a copy made now would get and placed (PlaceDetached),
+/// which allocates nothing when `original`'s strings and lists have not outgrown the spare's.
+/// When the shapes differ otherwise (a component or child added, a child removed) or a value
+/// cannot be copied in memory, `spare` is destroyed and the copy made through a document, as
+/// Instantiate makes it. Either way the copy's serialised state, names, flags and placement are
+/// what Instantiate gives, its unserialised state is a fresh copy's (the spare's, untouched while
+/// it waited), and its objects and components take new instance ids in the order a copy built now
+/// would, so that nothing ordered by id (contacts, for one) tells the two apart; objects that
+/// components hold as members (a particle system's mesh) keep theirs, which nothing orders. Only
+/// worth it for a copy made ahead of a moment that must not stall: a cut's piece.
 GameObject* InstantiateReusing(GameObject& spare, const GameObject& original, Transform* parent,
                                bool inWorldSpace = false);
 

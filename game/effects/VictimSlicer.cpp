@@ -43,7 +43,8 @@ void VictimSlicer::Start() {
     // The pieces of a cut start dead: their copy and blood, if they are ever cut again, are made
     // then.
     if (isDead_ || _maxSliceCount == 0) return;
-    MakePieceAhead();
+    // A Zabbo-style victim dies whole (Victim::Slice): it is never cut, so it needs no copy.
+    if (!victim || !victim->IsZabboCharacter()) MakePieceAhead();
     if (!_bloodPrefub) return;
     constexpr size_t kRimsPerSide = 4;
     size_t bodyMeshes = 0;
