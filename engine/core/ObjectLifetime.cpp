@@ -1,6 +1,7 @@
 #include "engine/core/ObjectLifetime.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/HierarchyCopy.h"
@@ -75,7 +76,19 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
     return Finish(BuildCopy(original, parent), parent, &position, &rotation, false, original);
 }
 
+namespace {
+
+// Where InstantiateReusing spells a copy's name, kept between calls: a detached copy makes room in
+// it for its own, so that naming the copy when it is used allocates nothing.
+std::string& CloneName() {
+    static thread_local std::string name;
+    return name;
+}
+
+}  // namespace
+
 GameObject* InstantiateDetached(const GameObject& original) {
+    CloneName().reserve(original.name().size() + std::string_view("(Clone)").size());
     GameObject* copy = BuildCopyIn(original, nullptr);
     const auto setAside = [](const auto& self, GameObject& go) -> void {
         for (const auto& c : go.components()) c->SetAsideStorage();
@@ -142,8 +155,7 @@ GameObject* InstantiateReusing(GameObject& spare, const GameObject& original, Tr
         return Instantiate(original, parent, inWorldSpace);
     }
     RenewIds(spare);
-    // Kept between calls, so that naming the copy allocates nothing once it has been long enough.
-    static thread_local std::string name;
+    std::string& name = CloneName();
     name.assign(original.name());
     name.append("(Clone)");
     spare.SetName(name);
