@@ -353,14 +353,19 @@ void PhysicsWorld::ForgetSetAside(CharacterJoint& j) {
     --setAsideJoints_;
 }
 
-// Room in the lists for every body and joint set aside, on top of those in the world. The map
-// grows only when it must: asked for fewer buckets than it has, it would shrink (and allocate).
+// Room in the lists for every body and joint set aside, on top of those in the world. Each grows
+// only when it must, and then by half again at least, as it would grow by itself (the map, asked
+// for fewer buckets than it has, would even shrink).
 void PhysicsWorld::KeepRoomForSetAside() {
-    bodies_.reserve(bodies_.size() + setAsideBodies_);
-    joints_.reserve(joints_.size() + setAsideJoints_);
+    const auto keepRoom = [](auto& list, size_t more) {
+        const size_t needed = list.size() + more;
+        if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 3 / 2));
+    };
+    keepRoom(bodies_, setAsideBodies_);
+    keepRoom(joints_, setAsideJoints_);
     const size_t entries = bodyByObject_.size() + setAsideBodies_ + 1;
     if (float(entries) > bodyByObject_.max_load_factor() * float(bodyByObject_.bucket_count()))
-        bodyByObject_.reserve(entries);
+        bodyByObject_.reserve(std::max(entries, bodyByObject_.size() * 3 / 2));
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
