@@ -64,6 +64,7 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Lifecycle;
+    friend class HierarchyCopy;
     friend class ObjectLoader;
     friend GameObject* InstantiateDetached(const GameObject& original);
 

@@ -138,9 +138,10 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Lifecycle;
+    friend class HierarchyCopy;
     friend class ObjectLoader;
     friend class SceneManager;
-    friend void PlaceDetached(GameObject& copy, Transform* parent);
+    friend void PlaceDetached(GameObject& copy, Transform* parent, bool worldPositionStays);
 
     using Matcher = bool (*)(const Component*);
     // A reflected class answers "is a" through its declared bases, which costs a few pointer

@@ -1,6 +1,10 @@
 #include "engine/core/ObjectLifetime.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/HierarchyCopy.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/ObjectWriter.h"
@@ -72,7 +76,19 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
     return Finish(BuildCopy(original, parent), parent, &position, &rotation, false, original);
 }
 
+namespace {
+
+// Where InstantiateReusing spells a copy's name, kept between calls: a detached copy makes room in
+// it for its own, so that naming the copy when it is used allocates nothing.
+std::string& CloneName() {
+    static thread_local std::string name;
+    return name;
+}
+
+}  // namespace
+
 GameObject* InstantiateDetached(const GameObject& original) {
+    CloneName().reserve(original.name().size() + std::string_view("(Clone)").size());
     GameObject* copy = BuildCopyIn(original, nullptr);
     const auto setAside = [](const auto& self, GameObject& go) -> void {
         for (const auto& c : go.components()) c->SetAsideStorage();
@@ -86,8 +102,24 @@ GameObject* InstantiateDetached(Prefab& prefab) {
     return InstantiateDetached(*prefab.root());
 }
 
-void PlaceDetached(GameObject& copy, Transform* parent) {
-    if (!copy.isTemplate() || copy.transform()->parent()) {
+namespace {
+
+bool IsDetachedRoot(const GameObject& copy) {
+    return copy.isTemplate() && !copy.transform()->parent();
+}
+
+// The ids a copy built now takes, in the order the loader makes its objects: each object, its
+// components (the Transform first), then its children's subtrees.
+void RenewIds(GameObject& go) {
+    ObjectAccess::RenewInstanceID(go);
+    for (const auto& c : go.components()) ObjectAccess::RenewInstanceID(*c);
+    for (Transform* child : go.transform()->children()) RenewIds(*child->gameObject());
+}
+
+}  // namespace
+
+void PlaceDetached(GameObject& copy, Transform* parent, bool worldPositionStays) {
+    if (!IsDetachedRoot(copy)) {
         Log::Error("\"{}\" is not a detached copy's root: it cannot be placed", copy.path());
         return;
     }
@@ -100,13 +132,39 @@ void PlaceDetached(GameObject& copy, Transform* parent) {
     RegisterBehaviours(copy, engine);
     if (parent) {
         // Joining the parent's scene wakes the copy (Awake, OnEnable), as Instantiate's does.
-        copy.transform()->SetParent(parent, false);
+        copy.transform()->SetParent(parent, worldPositionStays);
     } else {
         Scene& scene = engine.scenes().activeScene();
         copy.MoveToScene(&scene);
         scene.roots.push_back(&copy);
         Lifecycle::RefreshTree(copy);
     }
+}
+
+GameObject* InstantiateReusing(GameObject& spare, const GameObject& original, Transform* parent,
+                               bool inWorldSpace) {
+    const bool placeable =
+        IsDetachedRoot(spare) && (!parent || !parent->gameObject()->isTemplate());
+    if (!placeable || !HierarchyCopy::MatchShape(original, spare) ||
+        !HierarchyCopy::Copy(original, spare)) {
+        if (!placeable)
+            Log::Error("\"{}\" is not a detached copy's root: a copy is made instead",
+                       spare.path());
+        else
+            DestroyImmediate(&spare);  // never woken: it goes without calls
+        return Instantiate(original, parent, inWorldSpace);
+    }
+    RenewIds(spare);
+    std::string& name = CloneName();
+    name.assign(original.name());
+    name.append("(Clone)");
+    spare.SetName(name);
+    // As Finish places a copy built at the root: its world placement first, then the parent.
+    if (inWorldSpace)
+        spare.transform()->SetPositionAndRotation(original.transform()->position(),
+                                                  original.transform()->rotation());
+    PlaceDetached(spare, parent, inWorldSpace);
+    return &spare;
 }
 
 GameObject* Instantiate(Prefab& prefab) {

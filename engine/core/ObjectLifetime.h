@@ -39,11 +39,28 @@ GameObject* Instantiate(Prefab& prefab, const Vector3& position, const Quaternio
 GameObject* InstantiateDetached(const GameObject& original);
 GameObject* InstantiateDetached(Prefab& prefab);
 /// Puts a detached copy into the world as Instantiate(original, parent) would have made it at this
-/// moment: under `parent` with its local values (at the root of the active scene without one), in
-/// that scene, its behaviours updated from now on in the order a copy made now would have, woken
-/// (Awake, OnEnable) before this returns. Logs an error and does nothing for an object that is not
-/// a detached copy's root.
-void PlaceDetached(GameObject& copy, Transform* parent);
+/// moment: under `parent` with its local values (at the root of the active scene without one), or
+/// with `worldPositionStays` keeping the world placement it has as a root, in that scene, its
+/// behaviours updated from now on in the order a copy made now would have, woken (Awake, OnEnable)
+/// before this returns. Logs an error and does nothing for an object that is not a detached copy's
+/// root.
+void PlaceDetached(GameObject& copy, Transform* parent, bool worldPositionStays = false);
+/// What Instantiate(original, parent, inWorldSpace) gives now, made from `spare`, a detached copy
+/// of `original` made earlier (InstantiateDetached) and not placed: when `original` still has the
+/// spare's shape, or has it once the components it has lost since are removed from the spare
+/// (HierarchyCopy::MatchShape), `spare` is brought up to date from `original` (HierarchyCopy),
+/// named "Name(Clone)", given the placement a copy made now would get and placed (PlaceDetached),
+/// which allocates nothing when `original`'s strings and lists have not outgrown the spare's.
+/// When the shapes differ otherwise (a component or child added, a child removed) or a value
+/// cannot be copied in memory, `spare` is destroyed and the copy made through a document, as
+/// Instantiate makes it. Either way the copy's serialised state, names, flags and placement are
+/// what Instantiate gives, its unserialised state is a fresh copy's (the spare's, untouched while
+/// it waited), and its objects and components take new instance ids in the order a copy built now
+/// would, so that nothing ordered by id (contacts, for one) tells the two apart; objects that
+/// components hold as members (a particle system's mesh) keep theirs, which nothing orders. Only
+/// worth it for a copy made ahead of a moment that must not stall: a cut's piece.
+GameObject* InstantiateReusing(GameObject& spare, const GameObject& original, Transform* parent,
+                               bool inWorldSpace = false);
 
 /// Copies the component's whole object and returns the copy's matching component.
 template <class T>

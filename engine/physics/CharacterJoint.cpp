@@ -1,13 +1,25 @@
 #include "engine/physics/CharacterJoint.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
+// Out of line: the state set aside is a type of the physics world's own.
+CharacterJoint::CharacterJoint() = default;
+
 CharacterJoint::~CharacterJoint() {
-    if (state_)
-        if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) world->RemoveJoint(*this);
+    if (state_ || setAside_) {
+        if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) {
+            world->RemoveJoint(*this);
+            world->ForgetSetAside(*this);
+        }
+    }
+}
+
+void CharacterJoint::SetAsideStorage() {
+    if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) world->SetAsideJoint(*this);
 }
 
 void CharacterJoint::OnEnable() {

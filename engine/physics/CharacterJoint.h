@@ -8,6 +8,8 @@
 //
 // Needs a Rigidbody on its own object; without one it logs a warning and does nothing.
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,7 +22,7 @@ class PhysicsWorld;
 class CharacterJoint : public Component {
     ENGINE_TYPE(CharacterJoint, Component)
 public:
-    CharacterJoint() = default;
+    CharacterJoint();
     ~CharacterJoint() override;
 
     Ref<Rigidbody> connectedBody;
@@ -41,10 +43,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Its state in the physics world, made ahead (PhysicsWorld::SetAsideJoint).
+    void SetAsideStorage() override;
 
 private:
     friend class PhysicsWorld;
     JointState* state_ = nullptr;
+    std::unique_ptr<JointState> setAside_;  // made ahead, taken when the joint joins the world
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -95,6 +96,9 @@ struct ColliderState : PhysicsObjectInfo {
 struct BodyState : PhysicsObjectInfo {
     BodyState() { isBody = true; }
     Rigidbody* rb = nullptr;
+    // Set aside ahead (PhysicsWorld::SetAsideBody): the entry of the world's object map the body
+    // takes when it joins, made then, so that joining allocates nothing. Empty once used.
+    std::unordered_map<const GameObject*, BodyState*>::node_type objectEntry;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> children;  // in compound child order

@@ -298,14 +298,74 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         Log::Warning("\"{}\" has two Rigidbody components; the second one is ignored", go->path());
         return;
     }
-    auto b = std::make_unique<BodyState>();
+    std::unique_ptr<BodyState> b;
+    if (rb.setAside_) {
+        b = std::move(rb.setAside_);
+        --setAsideBodies_;
+    } else {
+        b = std::make_unique<BodyState>();
+        b->compound = std::make_unique<btCompoundShape>();
+    }
     b->rb = &rb;
-    b->compound = std::make_unique<btCompoundShape>();
     rb.state_ = b.get();
-    bodyByObject_[go] = b.get();
+    if (b->objectEntry) {
+        b->objectEntry.key() = go;
+        b->objectEntry.mapped() = b.get();
+        bodyByObject_.insert(std::move(b->objectEntry));
+    } else {
+        bodyByObject_[go] = b.get();
+    }
     bodies_.push_back(std::move(b));
+    KeepRoomForSetAside();
     ++bodyGeneration_;
     syncDirty_ = true;
+}
+
+void PhysicsWorld::SetAsideBody(Rigidbody& rb) {
+    if (rb.state_ || rb.setAside_) return;
+    // As AddBody makes it, with the map's entry made in a map of its own and taken out of it.
+    auto b = std::make_unique<BodyState>();
+    b->compound = std::make_unique<btCompoundShape>();
+    decltype(bodyByObject_) maker;
+    maker.emplace(nullptr, nullptr);
+    b->objectEntry = maker.extract(maker.begin());
+    rb.setAside_ = std::move(b);
+    ++setAsideBodies_;
+    KeepRoomForSetAside();
+}
+
+void PhysicsWorld::SetAsideJoint(CharacterJoint& j) {
+    if (j.state_ || j.setAside_) return;
+    j.setAside_ = std::make_unique<JointState>();
+    ++setAsideJoints_;
+    KeepRoomForSetAside();
+}
+
+void PhysicsWorld::ForgetSetAside(Rigidbody& rb) {
+    if (!rb.setAside_) return;
+    rb.setAside_.reset();
+    --setAsideBodies_;
+}
+
+void PhysicsWorld::ForgetSetAside(CharacterJoint& j) {
+    if (!j.setAside_) return;
+    j.setAside_.reset();
+    --setAsideJoints_;
+}
+
+// Room in the lists for every body and joint set aside, on top of those in the world. Each grows
+// only when it must, and then by half again at least, as it would grow by itself (the map, asked
+// for fewer buckets than it has, would even shrink).
+void PhysicsWorld::KeepRoomForSetAside() {
+    const auto keepRoom = [](auto& list, size_t more) {
+        const size_t needed = list.size() + more;
+        if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 3 / 2));
+    };
+    keepRoom(bodies_, setAsideBodies_);
+    keepRoom(joints_, setAsideJoints_);
+    const size_t entries = bodyByObject_.size() + setAsideBodies_ + 1;
+    if (float(entries) > bodyByObject_.max_load_factor() * float(bodyByObject_.bucket_count()))
+        bodyByObject_.reserve(std::max(entries, bodyByObject_.size() * 3 / 2));
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -337,10 +397,17 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::AddJoint(CharacterJoint& j) {
     if (j.state_) return;
-    auto s = std::make_unique<JointState>();
+    std::unique_ptr<JointState> s;
+    if (j.setAside_) {
+        s = std::move(j.setAside_);
+        --setAsideJoints_;
+    } else {
+        s = std::make_unique<JointState>();
+    }
     s->joint = &j;
     j.state_ = s.get();
     joints_.push_back(std::move(s));
+    KeepRoomForSetAside();
     syncDirty_ = true;
 }
 

@@ -100,6 +100,14 @@ public:
     void RemoveBody(Rigidbody& rb);
     void AddJoint(CharacterJoint& j);
     void RemoveJoint(CharacterJoint& j);
+    /// For a body or joint of a copy made ahead (see Component::SetAsideStorage): makes now the
+    /// state it takes when it joins the world, and keeps room for it in the world's lists, so
+    /// that joining (placing the copy) allocates nothing. A body or joint that goes without
+    /// joining gives its room back (ForgetSetAside).
+    void SetAsideBody(Rigidbody& rb);
+    void SetAsideJoint(CharacterJoint& j);
+    void ForgetSetAside(Rigidbody& rb);
+    void ForgetSetAside(CharacterJoint& j);
     /// The current engine's physics world, or null when none has been made.
     static PhysicsWorld* TryCurrent();
 
@@ -136,6 +144,7 @@ private:
     void RebuildQueryStructures();
     void RefreshQueryLayers();
     BodyState* FindBodyFor(const Collider& c) const;
+    void KeepRoomForSetAside();
 
     std::unique_ptr<Bullet> bt_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
@@ -145,6 +154,8 @@ private:
     std::vector<std::unique_ptr<JointState>> joints_;
     std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
     std::uint64_t bodyGeneration_ = 1;  // bumped when bodies come or go
+    size_t setAsideBodies_ = 0;         // bodies and joints with state set aside, not joined yet
+    size_t setAsideJoints_ = 0;
 
     StaticColliderTree staticTree_;
     std::vector<QueryShape> movingShapes_;         // grouped by layer

@@ -7,9 +7,20 @@
 
 namespace engine {
 
+// Out of line: the state set aside is a type of the physics world's own.
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::~Rigidbody() {
-    if (state_)
-        if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) world->RemoveBody(*this);
+    if (state_ || setAside_) {
+        if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) {
+            world->RemoveBody(*this);
+            world->ForgetSetAside(*this);
+        }
+    }
+}
+
+void Rigidbody::SetAsideStorage() {
+    if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) world->SetAsideBody(*this);
 }
 
 void Rigidbody::OnEnable() {

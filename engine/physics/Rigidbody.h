@@ -15,6 +15,8 @@
 //
 // A disabled Rigidbody component counts as absent: its colliders become static.
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -38,7 +40,7 @@ enum class ForceMode {
 class Rigidbody : public Component {
     ENGINE_TYPE(Rigidbody, Component)
 public:
-    Rigidbody() = default;
+    Rigidbody();
     ~Rigidbody() override;
 
     /// Mass in kilograms; values below 1e-7 count as 1e-7.
@@ -83,6 +85,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Its state in the physics world, made ahead (PhysicsWorld::SetAsideBody).
+    void SetAsideStorage() override;
 
 private:
     friend class PhysicsWorld;
@@ -100,7 +104,8 @@ private:
     Vector3 velocity_;
     Vector3 angularVelocity_;
     Pending pending_;
-    BodyState* state_ = nullptr;  // set while the physics world knows the body
+    BodyState* state_ = nullptr;           // set while the physics world knows the body
+    std::unique_ptr<BodyState> setAside_;  // made ahead, taken when the body joins the world
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/reflect/CopyContext.h"
 #include "engine/reflect/SerializeContext.h"
 #include "engine/reflect/TypeOf.h"
 
@@ -134,6 +135,28 @@ void ValueCodec<HandlerList>::Read(HandlerList& v, const nlohmann::json& in,
         if (!problem.empty()) ctx.Fail(problem);
         v.bindings_.push_back(std::move(b));
     }
+}
+
+bool ValueCodec<HandlerList>::Copy(const HandlerList& from, HandlerList& to, CopyContext& ctx) {
+    to.bindings_.resize(from.bindings_.size());
+    for (size_t i = 0; i < from.bindings_.size(); ++i) {
+        const HandlerBinding& f = from.bindings_[i];
+        HandlerBinding& t = to.bindings_[i];
+        Object* target = f.target.get();
+        if (!target) return false;  // written as null, which a read refuses
+        Object* mapped = nullptr;
+        if (!ctx.MapReference(*target, TypeOf<Object>(), mapped) || !mapped ||
+            &mapped->GetType() != &target->GetType())
+            return false;
+        // The same method on the same type with the same argument: Read's check and conversion
+        // would give what the source's binding holds.
+        t.target = mapped;
+        t.method = f.method;
+        t.hasArgument = f.hasArgument;
+        t.argument = f.argument;
+        t.boxedArgument = f.boxedArgument;
+    }
+    return true;
 }
 
 }  // namespace engine

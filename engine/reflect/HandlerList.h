@@ -77,6 +77,10 @@ struct ValueCodec<HandlerList> {
     static constexpr const char* kName = "HandlerList";
     static void Write(const HandlerList& v, nlohmann::json& out, SerializeContext& ctx);
     static void Read(HandlerList& v, const nlohmann::json& in, SerializeContext& ctx);
+    /// The bindings, their targets mapped by `ctx`; the listeners of `to` stay (as Read keeps
+    /// them). Refuses a binding whose target is gone or maps to an object of another type, which
+    /// Read would check again and may refuse. Copying a constant argument may allocate.
+    static bool Copy(const HandlerList& from, HandlerList& to, CopyContext& ctx);
 };
 
 }  // namespace engine

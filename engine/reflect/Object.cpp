@@ -10,8 +10,11 @@ namespace {
 std::atomic<int> g_nextInstanceId{1};
 }
 
-Object::Object()
-    : instanceId_(g_nextInstanceId.fetch_add(1)), handle_(std::make_shared<ObjectHandle>()) {
+int Object::TakeInstanceID() {
+    return g_nextInstanceId.fetch_add(1);
+}
+
+Object::Object() : instanceId_(TakeInstanceID()), handle_(std::make_shared<ObjectHandle>()) {
     handle_->target = this;
 }
 

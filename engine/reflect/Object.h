@@ -51,6 +51,8 @@ protected:
     void MarkDestroyRequested() { destroyRequested_ = true; }
 
 private:
+    static int TakeInstanceID();
+
     std::string name_;
     int instanceId_;
     bool destroyRequested_ = false;
@@ -59,11 +61,15 @@ private:
     friend class ObjectAccess;
 };
 
-/// Narrow access for the engine's own bookkeeping (destruction requests) without making the flag
-/// public.
+/// Narrow access for the engine's own bookkeeping (destruction requests, ids) without making the
+/// flag public.
 class ObjectAccess {
 public:
     static void MarkDestroyRequested(Object& o) { o.MarkDestroyRequested(); }
+    /// Gives `o` the next instance id, as if it were made now: for a copy made ahead and kept out
+    /// of sight until it joins the world (InstantiateReusing), so that ids keep the order a copy
+    /// made then would have. Never for an object that something may have told apart by its id.
+    static void RenewInstanceID(Object& o) { o.instanceId_ = Object::TakeInstanceID(); }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/reflect/CopyContext.h"
 #include "engine/reflect/Object.h"
 #include "engine/reflect/SerializeContext.h"
 
@@ -146,6 +147,78 @@ void TypeInfo::ReadFields(void* instance, const nlohmann::json& in, SerializeCon
         }
         f->type->Read(f->address(Upcast(instance, *owner)), it.value(), ctx);
     }
+}
+
+bool TypeInfo::ShadowsFields() const {
+    if (shadowsFields_ >= 0) return shadowsFields_ == 1;
+    // Any two members of the chain with one name, one of them serialised: a document holds one
+    // value per name, and a read applies it to the member FindField finds.
+    bool shadows = false;
+    for (const TypeInfo* a = this; a && !shadows; a = a->base()) {
+        const auto& fa = a->fields();
+        for (size_t i = 0; i < fa.size() && !shadows; ++i) {
+            for (const TypeInfo* b = a; b && !shadows; b = b->base()) {
+                const auto& fb = b->fields();
+                for (size_t j = b == a ? i + 1 : 0; j < fb.size() && !shadows; ++j) {
+                    const bool written = (fa[i].serialized() && !fa[i].isStatic()) ||
+                                         (fb[j].serialized() && !fb[j].isStatic());
+                    shadows = written && fa[i].name == fb[j].name;
+                }
+            }
+        }
+    }
+    shadowsFields_ = shadows ? 1 : 0;
+    return shadows;
+}
+
+bool TypeInfo::CopyShadowedFields(const void* from, void* to, CopyContext& ctx) const {
+    // What WriteFields then ReadFields do, name by name: the document keeps the value written last
+    // for a name (bases are written first), and the read gives it to the member FindField finds.
+    for (const TypeInfo* t = this; t; t = t->base()) {
+        for (const FieldInfo& f : t->fields()) {
+            if (!f.serialized() || f.isStatic()) continue;
+            const TypeInfo* readOwner = nullptr;
+            const FieldInfo* read = FindField(f.name, &readOwner);
+            if (read != &f) {
+                // Written under a name whose value goes elsewhere: is that member readable?
+                if (!read->serialized() || read->isStatic()) return false;
+                continue;
+            }
+            const FieldInfo* written = nullptr;
+            const TypeInfo* writtenOwner = nullptr;
+            for (const TypeInfo* w = this; w && !written; w = w->base()) {
+                const auto& list = w->fields();
+                for (size_t i = list.size(); i-- > 0;) {
+                    if (list[i].name == f.name && list[i].serialized() && !list[i].isStatic()) {
+                        written = &list[i];
+                        writtenOwner = w;
+                        break;
+                    }
+                }
+            }
+            if (written->type != f.type) return false;
+            void* source = written->address(Upcast(const_cast<void*>(from), *writtenOwner));
+            if (!f.type->Copy(source, f.address(Upcast(to, *readOwner)), ctx)) return false;
+        }
+    }
+    return true;
+}
+
+bool TypeInfo::CopyFields(const void* from, void* to, CopyContext& ctx) const {
+    if (ShadowsFields()) return CopyShadowedFields(from, to, ctx);
+    if (const TypeInfo* b = base()) {
+        if (!b->CopyFields(Upcast(const_cast<void*>(from), *b), Upcast(to, *b), ctx)) return false;
+    }
+    for (const FieldInfo& f : fields()) {
+        if (!f.serialized() || f.isStatic()) continue;
+        if (!f.type->Copy(f.address(const_cast<void*>(from)), f.address(to), ctx)) return false;
+    }
+    return true;
+}
+
+bool TypeInfo::Copy(const void* from, void* to, CopyContext& ctx) const {
+    if (kind_ == TypeKind::Struct) return CopyFields(from, to, ctx);
+    return setup_.ops.copy && setup_.ops.copy(from, to, ctx);
 }
 
 void TypeInfo::Write(const void* value, nlohmann::json& out, SerializeContext& ctx) const {

@@ -28,6 +28,7 @@
 namespace engine {
 
 class CodeModule;
+class CopyContext;
 class Object;
 class SerializeContext;
 
@@ -42,6 +43,8 @@ public:
         std::any (*box)(const void* value) = nullptr;
         void (*unbox)(void* value, const std::any& boxed) = nullptr;
         std::any (*readBoxed)(const nlohmann::json& in, SerializeContext& ctx) = nullptr;
+        /// `from` into `to` as `read(write(from))` would; false when that cannot be mirrored.
+        bool (*copy)(const void* from, void* to, CopyContext& ctx) = nullptr;
     };
 
     TypeInfo(std::type_index id, TypeKind kind, std::string name);
@@ -107,6 +110,30 @@ public:
     /// keep their values; a key that names no serialised field fails with a ContentError.
     void ReadFields(void* instance, const nlohmann::json& in, SerializeContext& ctx) const;
 
+    /// Copies every serialised field (bases first) of `from` into `to`, both pointers to this type,
+    /// giving what WriteFields into a document and ReadFields back would: fields neither written
+    /// nor read (unserialised, shown only, static) keep `to`'s values, and a field that a
+    /// derived type shadows with a serialised field of the same name is left alone, as the
+    /// document holds only the derived one. See Copy for the values and the return value.
+    bool CopyFields(const void* from, void* to, CopyContext& ctx) const;
+
+    /// Copies the value `from` into `to` (both pointers to this type, not the same value) as
+    /// Write then Read would, with `ctx` deciding where references point:
+    ///   - numbers, strings, enums, math types: assigned, rotations normalised as a read does;
+    ///   - structs: CopyFields;
+    ///   - references: the target `ctx` maps them to (a destroyed target reads as null);
+    ///   - lists: resized to the source's length and copied element by element; elements that
+    ///     a read does not replace whole (structs, handler lists) start from their defaults
+    ///     first, as the read's freshly made elements do;
+    ///   - handler lists: their bindings, targets mapped; code-side listeners kept.
+    /// Assignments go into `to`'s existing storage, so nothing is allocated when its strings and
+    /// lists already have room (struct and handler-list elements of lists aside).
+    /// Returns false, with `to` partly written, where the round trip would have failed (a
+    /// number that is not finite, a reference `ctx` refuses, a handler without a target) or
+    /// cannot be mirrored (a value type whose codec has no Copy): the caller then copies through
+    /// a document instead.
+    bool Copy(const void* from, void* to, CopyContext& ctx) const;
+
     /// Value transport for fields and arguments of this type. Struct types write their fields as a
     /// JSON object; enums their member name.
     void Write(const void* value, nlohmann::json& out, SerializeContext& ctx) const;
@@ -140,6 +167,8 @@ public:
 private:
     void EnsureReflected() const;
     const TypeInfo* ResolveBase() const;
+    bool ShadowsFields() const;
+    bool CopyShadowedFields(const void* from, void* to, CopyContext& ctx) const;
 
     std::type_index id_;
     TypeKind kind_;
@@ -154,6 +183,9 @@ private:
     mutable std::atomic<const TypeInfo*> base_{nullptr};
     mutable bool reflected_ = false;
     mutable bool reflecting_ = false;
+    // Whether a serialised field of a base shares its name with one of a derived type (-1: not
+    // known yet); CopyFields then mirrors the document, which keeps only the derived one.
+    mutable signed char shadowsFields_ = -1;
 };
 
 }  // namespace engine

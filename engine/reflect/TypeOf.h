@@ -30,6 +30,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/reflect/CopyContext.h"
 #include "engine/reflect/Object.h"
 #include "engine/reflect/Ref.h"
 #include "engine/reflect/SerializeContext.h"
@@ -225,6 +226,58 @@ void ReadValue(void* v, const nlohmann::json& in, SerializeContext& ctx) {
     }
 }
 
+// Whether ReadValue<T> sets the whole value, so that a copy may go into an existing one: values
+// whose codec says so, enums, references and lists (which a read clears first).
+template <class T>
+constexpr bool ReadReplacesWhole() {
+    if constexpr (HasCodec<T>) {
+        if constexpr (requires { ValueCodec<T>::kReadReplacesWhole; })
+            return ValueCodec<T>::kReadReplacesWhole;
+        else
+            return false;
+    } else {
+        return std::is_enum_v<T> || IsRef<T>::value || IsVector<T>::value;
+    }
+}
+
+// ReadValue<T> after WriteValue<T>, in memory (see TypeInfo::Copy).
+template <class T>
+bool CopyValue(const void* f, void* t, CopyContext& ctx) {
+    const T& from = *static_cast<const T*>(f);
+    T& to = *static_cast<T*>(t);
+    if constexpr (HasCodec<T>) {
+        if constexpr (requires { ValueCodec<T>::Copy(from, to, ctx); })
+            return ValueCodec<T>::Copy(from, to, ctx);
+        else
+            return false;  // only its document form is known
+    } else if constexpr (std::is_enum_v<T>) {
+        (void)ctx;
+        to = from;  // a member's name, or the number of a value that has none
+        return true;
+    } else if constexpr (IsRef<T>::value) {
+        using U = typename IsRef<T>::Target;
+        Object* target = from.get();
+        Object* mapped = nullptr;
+        if (target && !ctx.MapReference(*target, TypeOf<U>(), mapped)) return false;
+        if (mapped && !mapped->GetType().IsA(TypeOf<U>())) return false;
+        to = mapped ? static_cast<U*>(mapped) : nullptr;
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename IsVector<T>::Element;
+        // A read makes every element anew; an element it sets whole may be reused instead.
+        if constexpr (!ReadReplacesWhole<E>()) to.clear();
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) {
+            if constexpr (std::is_same_v<E, bool>) {
+                to[i] = bool(from[i]);
+            } else {
+                if (!TypeOf<E>().Copy(&from[i], &to[i], ctx)) return false;
+            }
+        }
+        return true;
+    }
+}
+
 template <class T>
 std::any BoxValue(const void* v) {
     return std::any(*static_cast<const T*>(v));
@@ -252,6 +305,7 @@ void Configure(TypeInfo& info) {
     if constexpr (kind != TypeKind::Class && kind != TypeKind::Struct) {
         s.ops.write = &WriteValue<T>;
         s.ops.read = &ReadValue<T>;
+        s.ops.copy = &CopyValue<T>;
     }
     if constexpr (kind != TypeKind::Class && std::is_copy_constructible_v<T>) {
         s.ops.box = &BoxValue<T>;

@@ -1,6 +1,7 @@
 #include "engine/reflect/ValueCodec.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -77,6 +78,13 @@ void ReadFloats(float* out, size_t n, const json& in, SerializeContext& ctx, con
 
 constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
 
+// What ReadFloat accepts of a float written as a JSON number.
+bool ReadableFloats(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!FiniteNumber::FitsFloat(double(v))) return false;
+    return true;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -92,6 +100,10 @@ int HexDigit(char c) {
     }                                                                             \
     void ValueCodec<Type>::Read(Type& v, const json& in, SerializeContext& ctx) { \
         ReadInteger(v, in, ctx, Name);                                            \
+    }                                                                             \
+    bool ValueCodec<Type>::Copy(const Type& from, Type& to, CopyContext&) {       \
+        to = from;                                                                \
+        return true;                                                              \
     }
 INTEGER_CODEC(std::int8_t, "sbyte")
 INTEGER_CODEC(std::uint8_t, "byte")
@@ -110,12 +122,21 @@ void ValueCodec<bool>::Read(bool& v, const json& in, SerializeContext& ctx) {
     if (!in.is_boolean()) ctx.FailExpected("true or false", in);
     v = in.get<bool>();
 }
+bool ValueCodec<bool>::Copy(const bool& from, bool& to, CopyContext&) {
+    to = from;
+    return true;
+}
 
 void ValueCodec<float>::Write(const float& v, json& out, SerializeContext&) {
     out = v;
 }
 void ValueCodec<float>::Read(float& v, const json& in, SerializeContext& ctx) {
     v = ReadFloat(in, ctx);
+}
+bool ValueCodec<float>::Copy(const float& from, float& to, CopyContext&) {
+    if (!ReadableFloats({from})) return false;
+    to = from;
+    return true;
 }
 
 void ValueCodec<double>::Write(const double& v, json& out, SerializeContext&) {
@@ -126,6 +147,11 @@ void ValueCodec<double>::Read(double& v, const json& in, SerializeContext& ctx) 
     v = in.get<double>();
     if (!std::isfinite(v)) ctx.FailExpected("a finite number", in);
 }
+bool ValueCodec<double>::Copy(const double& from, double& to, CopyContext&) {
+    if (!std::isfinite(from)) return false;
+    to = from;
+    return true;
+}
 
 void ValueCodec<std::string>::Write(const std::string& v, json& out, SerializeContext&) {
     out = v;
@@ -133,6 +159,10 @@ void ValueCodec<std::string>::Write(const std::string& v, json& out, SerializeCo
 void ValueCodec<std::string>::Read(std::string& v, const json& in, SerializeContext& ctx) {
     if (!in.is_string()) ctx.FailExpected("a string", in);
     v = in.get<std::string>();
+}
+bool ValueCodec<std::string>::Copy(const std::string& from, std::string& to, CopyContext&) {
+    to = from;  // into the existing capacity
+    return true;
 }
 
 void ValueCodec<Vector2>::Write(const Vector2& v, json& out, SerializeContext&) {
@@ -143,6 +173,11 @@ void ValueCodec<Vector2>::Read(Vector2& v, const json& in, SerializeContext& ctx
     ReadFloats(f, 2, in, ctx, "a 2D vector [x, y]", kXyzw);
     v = Vector2(f[0], f[1]);
 }
+bool ValueCodec<Vector2>::Copy(const Vector2& from, Vector2& to, CopyContext&) {
+    if (!ReadableFloats({from.x, from.y})) return false;
+    to = from;
+    return true;
+}
 
 void ValueCodec<Vector3>::Write(const Vector3& v, json& out, SerializeContext&) {
     out = json::array({v.x, v.y, v.z});
@@ -152,6 +187,11 @@ void ValueCodec<Vector3>::Read(Vector3& v, const json& in, SerializeContext& ctx
     ReadFloats(f, 3, in, ctx, "a 3D vector [x, y, z]", kXyzw);
     v = Vector3(f[0], f[1], f[2]);
 }
+bool ValueCodec<Vector3>::Copy(const Vector3& from, Vector3& to, CopyContext&) {
+    if (!ReadableFloats({from.x, from.y, from.z})) return false;
+    to = from;
+    return true;
+}
 
 void ValueCodec<Vector4>::Write(const Vector4& v, json& out, SerializeContext&) {
     out = json::array({v.x, v.y, v.z, v.w});
@@ -160,6 +200,11 @@ void ValueCodec<Vector4>::Read(Vector4& v, const json& in, SerializeContext& ctx
     float f[4];
     ReadFloats(f, 4, in, ctx, "a 4D vector [x, y, z, w]", kXyzw);
     v = Vector4(f[0], f[1], f[2], f[3]);
+}
+bool ValueCodec<Vector4>::Copy(const Vector4& from, Vector4& to, CopyContext&) {
+    if (!ReadableFloats({from.x, from.y, from.z, from.w})) return false;
+    to = from;
+    return true;
 }
 
 void ValueCodec<Quaternion>::Write(const Quaternion& q, json& out, SerializeContext&) {
@@ -176,6 +221,11 @@ void ValueCodec<Quaternion>::Read(Quaternion& q, const json& in, SerializeContex
     float f[4];
     ReadFloats(f, 4, in, ctx, what, kXyzw);
     q = Quaternion(f[0], f[1], f[2], f[3]).normalized();
+}
+bool ValueCodec<Quaternion>::Copy(const Quaternion& from, Quaternion& to, CopyContext&) {
+    if (!ReadableFloats({from.x, from.y, from.z, from.w})) return false;
+    to = Quaternion(from.x, from.y, from.z, from.w).normalized();  // as Read takes components
+    return true;
 }
 
 void ValueCodec<Color>::Write(const Color& c, json& out, SerializeContext&) {
@@ -203,6 +253,11 @@ void ValueCodec<Color>::Read(Color& c, const json& in, SerializeContext& ctx) {
     }
     c = Color(f[0], f[1], f[2], f[3]);
 }
+bool ValueCodec<Color>::Copy(const Color& from, Color& to, CopyContext&) {
+    if (!ReadableFloats({from.r, from.g, from.b, from.a})) return false;
+    to = from;
+    return true;
+}
 
 void ValueCodec<Rect>::Write(const Rect& r, json& out, SerializeContext&) {
     out = json::array({r.x, r.y, r.width, r.height});
@@ -212,6 +267,11 @@ void ValueCodec<Rect>::Read(Rect& r, const json& in, SerializeContext& ctx) {
     float f[4];
     ReadFloats(f, 4, in, ctx, "a rectangle [x, y, width, height]", keys);
     r = Rect(f[0], f[1], f[2], f[3]);
+}
+bool ValueCodec<Rect>::Copy(const Rect& from, Rect& to, CopyContext&) {
+    if (!ReadableFloats({from.x, from.y, from.width, from.height})) return false;
+    to = from;
+    return true;
 }
 
 void ValueCodec<Bounds>::Write(const Bounds& b, json& out, SerializeContext& ctx) {
@@ -233,6 +293,14 @@ void ValueCodec<Bounds>::Read(Bounds& b, const json& in, SerializeContext& ctx) 
         ValueCodec<Vector3>::Read(s, in["size"], ctx);
     }
     b = Bounds(c, s);
+}
+bool ValueCodec<Bounds>::Copy(const Bounds& from, Bounds& to, CopyContext&) {
+    // Written as centre and size, read back through the constructor.
+    const Vector3 size = from.size();
+    if (!ReadableFloats({from.center.x, from.center.y, from.center.z, size.x, size.y, size.z}))
+        return false;
+    to = Bounds(from.center, size);
+    return true;
 }
 
 }  // namespace engine

@@ -11,6 +11,13 @@
 //   Color: [r, g, b(, a)] or "#RRGGBB" / "#RRGGBBAA"      Rect: [x, y, width, height]
 //   Bounds: {"center": [..], "size": [..]}
 // Written forms are the array forms (quaternions as components, so that copies are exact).
+//
+// A codec may also give Copy(from, to, ctx): `to` as Read would leave it after Write(from), without
+// the JSON (false where that round trip fails), so that copies of objects need no document; a type
+// whose codec has none is copied through a document. kReadReplacesWhole says that Read sets the
+// whole value, nothing of the old one surviving, so that lists of it can be copied into their
+// existing elements. The engine's codecs have both: their Copy assigns (normalising rotations, as
+// Read does) and refuses numbers that are not finite, which Read refuses.
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
@@ -26,6 +33,7 @@
 
 namespace engine {
 
+class CopyContext;
 class SerializeContext;
 
 template <class T>
@@ -35,8 +43,10 @@ struct ValueCodec;  // no codec: not a plain value type
     template <>                                                                       \
     struct ValueCodec<Type> {                                                         \
         static constexpr const char* kName = Name;                                    \
+        static constexpr bool kReadReplacesWhole = true;                              \
         static void Write(const Type& v, nlohmann::json& out, SerializeContext& ctx); \
         static void Read(Type& v, const nlohmann::json& in, SerializeContext& ctx);   \
+        static bool Copy(const Type& from, Type& to, CopyContext& ctx);               \
     };
 
 ENGINE_VALUE_CODEC(bool, "bool")

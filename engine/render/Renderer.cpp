@@ -92,6 +92,9 @@ bool Renderer::IsVisibleFrom(const Camera& camera) const {
 void Renderer::Awake() {
     RetainInstances();
 }
+void Renderer::SetAsideStorage() {
+    keptInstances_.reserve(sharedMaterials.size());
+}
 void Renderer::OnEnable() {
     RenderRegistry::Remove(RenderRegistry::dormant(), this);
     RenderRegistry::Add(RenderRegistry::renderers(), this);

@@ -74,6 +74,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Room for the material copies it keeps once awake (see RetainInstances).
+    void SetAsideStorage() override;
 
 private:
     friend class RenderSystem;

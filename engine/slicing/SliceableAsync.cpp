@@ -57,7 +57,18 @@ void SliceableAsync::Awake() {
     Engine::Current().GetOrAddSystem<SlicingSystem>();
 }
 
+void SliceableAsync::MakePieceAhead() {
+    DropSpare();
+    spare_ = InstantiateDetached(*gameObject());
+}
+
+void SliceableAsync::DropSpare() {
+    if (spare_ && spare_->isTemplate()) DestroyImmediate(spare_.get());
+    spare_.reset();
+}
+
 void SliceableAsync::OnDestroy() {
+    DropSpare();
     if (!job_) return;
     Engine::Current().GetOrAddSystem<SlicingSystem>().WaitFor(*job_);
     job_.reset();
@@ -248,7 +259,13 @@ void SliceableAsync::AssignHalf(Renderer& r, const SliceMeshData& half,
 
 void SliceableAsync::BuildPieces(SliceJob& job, SliceResult& result) {
     GameObject& self = *gameObject();
-    GameObject* copy = Instantiate(self, transform()->parent(), true);
+    GameObject* copy = nullptr;
+    if (GameObject* spare = spare_.get()) {
+        spare_.reset();
+        copy = InstantiateReusing(*spare, self, transform()->parent(), true);
+    } else {
+        copy = Instantiate(self, transform()->parent(), true);
+    }
     counterparts_.Gather(self, *copy);
     theirs_.clear();
     for (size_t i = 0; i < job.rendererCount; ++i)

@@ -27,6 +27,10 @@
 // a kept job of the SlicingSystem with a trial cut on the worker thread (results dropped). A cut
 // then takes its halves from those meshes and fills kept lists; a half larger than its mesh's room
 // grows it, and a cut without meshes made ahead makes its own.
+//
+// The copy can be made ahead (MakePieceAhead, when the object starts): it then waits out of the
+// world, and the cut brings it up to date and places it (InstantiateReusing) instead of copying
+// the object through a document at that moment; the piece is the same either way.
 
 #include <memory>
 #include <optional>
@@ -62,6 +66,10 @@ public:
     bool SliceAsync(const Plane& worldPlane, SliceCallback callback = {});
     /// A cut asked for and not yet taken up.
     bool sliceInFlight() const { return job_ != nullptr; }
+    /// The copy made ahead for the next cut (MakePieceAhead), out of the world; null when none.
+    GameObject* pieceAhead() const {
+        return spare_ && spare_->isTemplate() ? spare_.get() : nullptr;
+    }
     /// The mesh a renderer draws when it is one the kit cuts, else null: meshes rebuilt every
     /// frame (a vision cone, a trail) are not part of a body.
     static const Mesh* CuttableMesh(const Renderer& r);
@@ -83,6 +91,10 @@ protected:
     virtual void OnSliceFinishedWorkerThread(bool /*sliced*/, const SliceRequestData& /*data*/) {}
     /// Main thread, once the pieces exist (or nothing was cut).
     virtual void OnSliceFinished(const SliceResult& /*result*/) {}
+    /// Makes the detached copy of this object that the next cut turns into its copy (see above),
+    /// replacing one made before. For an object that will be cut: the copy costs what the object
+    /// does, and waits until the cut or the object's destruction.
+    void MakePieceAhead();
 
 private:
     void Capture(SliceJob& job);
@@ -93,6 +105,7 @@ private:
     void AssignHalf(Renderer& r, const SliceMeshData& half, const std::vector<Matrix4x4>& bindposes,
                     int capSubMesh);
     std::unique_ptr<Mesh> TakeMesh();
+    void DropSpare();
 
     std::shared_ptr<SliceJob> job_;
     // Made ahead by PrepareCuts: meshes for the halves and material lists for their renderers.
@@ -102,6 +115,7 @@ private:
     std::vector<Renderer*> found_;
     std::vector<Renderer*> theirs_;
     Counterparts<Renderer> counterparts_;
+    Ref<GameObject> spare_;  // the copy made ahead, out of the world until a cut places it
 };
 
 }  // namespace engine

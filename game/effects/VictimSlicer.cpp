@@ -40,8 +40,12 @@ void VictimSlicer::Reflect(engine::TypeBuilder<VictimSlicer>& t) {
 
 void VictimSlicer::Start() {
     victim = GetComponent<Victim>();
-    // The pieces of a cut start dead: their blood, if they are ever cut again, is copied then.
-    if (isDead_ || _maxSliceCount == 0 || !_bloodPrefub) return;
+    // The pieces of a cut start dead: their copy and blood, if they are ever cut again, are made
+    // then.
+    if (isDead_ || _maxSliceCount == 0) return;
+    // A Zabbo-style victim dies whole (Victim::Slice): it is never cut, so it needs no copy.
+    if (!victim || !victim->IsZabboCharacter()) MakePieceAhead();
+    if (!_bloodPrefub) return;
     constexpr size_t kRimsPerSide = 4;
     size_t bodyMeshes = 0;
     for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true))

@@ -28,7 +28,8 @@
 // outline is weighted to most (the lowest bone on ties), so it follows that bone as a ragdoll.
 // A living victim's slicer makes its blood copies ahead, when it starts (eight per body mesh: a
 // plane through the trunk and both arms leaves three or four rims on each side), kept out of the
-// scene until a cut places them; a cut with more rims copies the rest then.
+// scene until a cut places them; a cut with more rims copies the rest then. It makes the copy that
+// becomes the cut's second piece ahead as well (SliceableAsync::MakePieceAhead).
 
 #include <limits>
 #include <memory>

@@ -3,8 +3,10 @@
 
 #include <fstream>
 
+#include "engine/core/ObjectLifetime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/platform/MemoryCounters.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 namespace physics_test {
@@ -127,6 +129,44 @@ TEST_F(PhysicsTest, ACharacterJointHoldsAndLimitsAHangingLimb) {
     const float drop = Vector3::Angle(t->right(), {1, 0, 0});
     EXPECT_GT(drop, 20.0f);
     EXPECT_LT(drop, 36.0f);
+}
+
+// A copy made ahead (a cut's piece) sets its bodies' and joints' state aside: they join the world
+// without allocating, and act as any other.
+TEST_F(PhysicsTest, TheBodiesAndJointsOfACopyMadeAheadJoinTheWorldWithoutAllocating) {
+    auto* shoulder = Box("Shoulder", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
+    Body(*shoulder, true);
+    engine::GameObject* arm = Object("Arm", {1, 5, 0});
+    auto* capsule = arm->AddComponent<engine::CapsuleCollider>();
+    capsule->direction = 0;
+    capsule->radius = 0.1f;
+    capsule->height = 1.6f;
+    Body(*capsule)->SetEnabled(false);  // the copy joins with them off, to be switched on below
+    auto* joint = arm->AddComponent<engine::CharacterJoint>();
+    joint->connectedBody = shoulder->attachedRigidbody();
+    joint->anchor = {-1, 0, 0};
+    joint->SetEnabled(false);
+    Step(1);
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::TryCurrent();
+    engine::GameObject* spare = engine::InstantiateDetached(*arm);
+    engine::GameObject* unused = engine::InstantiateDetached(*arm);
+    engine::PlaceDetached(*spare, nullptr);
+    auto* body = spare->GetComponent<engine::Rigidbody>();
+    auto* copiedJoint = spare->GetComponent<engine::CharacterJoint>();
+    const int bodies = world.bodyCount();
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    body->SetEnabled(true);
+    copiedJoint->SetEnabled(true);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount() - before, 0u);
+    EXPECT_EQ(world.bodyCount(), bodies + 1);
+    engine::DestroyImmediate(unused);  // never placed: its state goes with it
+    Step(120);
+    EXPECT_NEAR(Vector3::Distance(spare->transform()->TransformPoint({-1, 0, 0}), {0, 5, 0}), 0,
+                0.05f);
+    // What it saves: a body without state set aside allocates when it joins.
+    const std::uint64_t unprepared = engine::MemoryCounters::allocationCount();
+    arm->GetComponent<engine::Rigidbody>()->SetEnabled(true);
+    EXPECT_GT(engine::MemoryCounters::allocationCount(), unprepared);
 }
 
 TEST_F(PhysicsTest, AnimatedBonesWithoutCollidersKeepTheVelocityOfTheirMoves) {

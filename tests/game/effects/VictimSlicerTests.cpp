@@ -215,20 +215,33 @@ TEST_F(SlicerScene, ACompletedCutKillsBothPiecesCopyFirstAndCountsDown) {
         EXPECT_TRUE(x->transform()->position() == Vector3::zero()) << x->gameObject()->path();
 }
 
-TEST_F(SlicerScene, TheBloodOfACutIsMadeAheadAndWaitsOutOfTheScene) {
+TEST_F(SlicerScene, TheBloodAndTheCopyOfACutAreMadeAheadAndWaitOutOfTheScene) {
     VictimSlicer* s = AddCrew({0, 0, 0});
     InitLevel();
     Frames(1);  // the slicer has started
     EXPECT_EQ(GameObject::Find("Blood(Clone)"), nullptr);
+    engine::Ref<GameObject> ahead = s->pieceAhead();
+    ASSERT_TRUE(ahead);
+    EXPECT_TRUE(ahead->isTemplate());
+    EXPECT_EQ(GameObject::Find(s->objectName() + "(Clone)"), nullptr);
+    EXPECT_EQ(engine::FindObjectsOfType<VictimSlicer>(true).size(), 1u);
+    // Made just before the cut: what the cut copied then would be younger.
+    const int beforeCut = GameObject::Create("BeforeTheCut")->GetInstanceID();
     s->GetComponent<Victim>()->Slice();
     Frames(1);
     VictimSlicer* piece = PieceOf(*s);
     ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->gameObject(), ahead.get());  // the copy made ahead, now in the scene
+    EXPECT_EQ(s->pieceAhead(), nullptr);
+    EXPECT_EQ(piece->pieceAhead(), nullptr);  // a dead piece's next cut copies then
+    EXPECT_TRUE(piece->gameObject()->activeInHierarchy());
+    // It takes the ids a copy made at the cut would.
+    EXPECT_GT(piece->gameObject()->GetInstanceID(), beforeCut);
     for (VictimSlicer* x : {s, piece}) {
         engine::Transform* blood = x->transform()->Find("Body/Blood(Clone)");
         ASSERT_NE(blood, nullptr);
-        // Older than the copy made at the cut: it was copied when the slicer started.
-        EXPECT_LT(blood->gameObject()->GetInstanceID(), piece->gameObject()->GetInstanceID());
+        // Copied when the slicer started, not at the cut.
+        EXPECT_LT(blood->gameObject()->GetInstanceID(), beforeCut);
         EXPECT_TRUE(blood->gameObject()->activeInHierarchy());
         EXPECT_TRUE(blood->localScale() == Vector3(0.5f, 0.5f, 0.5f));
         EXPECT_NEAR(blood->position().y, 0.9f, 1e-3f);
