@@ -63,6 +63,9 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 }
 
 void Animator::OnEnable() {
+    // Binding waits for the first use, which may come in a busy frame (a kill's reactions); its
+    // lists get their room now.
+    if (!roomSetAside_ && !boundController_) SetAsideStorage();
     Engine::Current().GetOrAddSystem<AnimationSystem>().Add(this);
 }
 
@@ -79,7 +82,7 @@ bool Animator::EnsureBound() const {
     return c != nullptr;
 }
 
-Transform* Animator::FindAnimatedRoot() const {
+Transform* Animator::FindAnimatedRoot() {
     // The first bone path of the controller decides: the object itself when the path starts below
     // it, else the first object below it (breadth first) where the path starts.
     std::string_view probe;
@@ -90,7 +93,8 @@ Transform* Animator::FindAnimatedRoot() const {
         }
     Transform* self = transform();
     if (probe.empty()) return self;
-    std::vector<Transform*> queue{self};
+    std::vector<Transform*>& queue = searchScratch_;
+    queue.assign(1, self);
     for (size_t i = 0; i < queue.size(); ++i) {
         if (queue[i]->Find(probe)) return queue[i];
         for (Transform* c : queue[i]->children()) queue.push_back(c);
@@ -98,14 +102,19 @@ Transform* Animator::FindAnimatedRoot() const {
     return self;
 }
 
-bool Animator::Bind() {
+bool Animator::Bind(bool quiet) {
     boundController_ = controller.get();
     params_.clear();
     layers_.clear();
     bones_.clear();
-    clipBones_.clear();
+    // The per-clip lists keep their storage from one binding to the next.
+    for (std::vector<int>& map : clipBones_) map.clear();
+    missingScratch_.clear();
     const AnimatorController* c = boundController_;
-    if (!c) return false;
+    if (!c) {
+        clipBones_.clear();
+        return false;
+    }
 
     for (const AnimatorParameter& p : c->parameters()) {
         Param v;
@@ -126,39 +135,52 @@ bool Animator::Bind() {
 
     Transform* root = FindAnimatedRoot();
     avatarRoot_ = root;
-    std::map<std::string, int, std::less<>> byPath;
-    std::vector<std::string> missing;
-    for (const Ref<AnimationClip>& clip : c->clips()) {
-        std::vector<int>& map = clipBones_.emplace_back();
+    // A bone is looked up once per path, in the order the clips name them; a few dozen at most.
+    auto known = [&](std::string_view path, int& index) {
+        for (size_t b = 0; b < bones_.size(); ++b)
+            if (bones_[b].path == path) return index = int(b), true;
+        for (std::string_view m : missingScratch_)
+            if (m == path) return index = -1, true;
+        return false;
+    };
+    clipBones_.resize(c->clips().size());
+    for (size_t k = 0; k < c->clips().size(); ++k) {
+        std::vector<int>& map = clipBones_[k];
+        const AnimationClip* clip = c->clips()[k].get();
         if (!clip) continue;
         for (const BoneCurves& curves : clip->curves()) {
-            auto it = byPath.find(curves.path);
-            if (it == byPath.end()) {
-                Transform* t = root->Find(curves.path);
-                int index = -1;
-                if (t) {
+            int index = -1;
+            if (!known(curves.path, index)) {
+                if (Transform* t = root->Find(curves.path)) {
                     Bone b;
                     b.transform = t;
                     b.restPosition = t->localPosition();
                     b.restRotation = t->localRotation();
                     b.restScale = t->localScale();
+                    b.path = curves.path;
                     bones_.push_back(b);
                     index = int(bones_.size()) - 1;
                 } else {
-                    missing.push_back(curves.path);
+                    missingScratch_.push_back(curves.path);
                 }
-                it = byPath.emplace(curves.path, index).first;
             }
-            map.push_back(it->second);
+            map.push_back(index);
         }
     }
     layerScratch_.assign(bones_.size(), 0.0f);
-    if (!missing.empty())
+    if (!missingScratch_.empty() && !quiet)
         Log::Warning(
             "Animator on \"{}\": {} bone(s) of controller \"{}\" are not below it (first: \"{}\"); "
             "their curves are skipped",
-            gameObject()->path(), missing.size(), c->name(), missing.front());
+            gameObject()->path(), missingScratch_.size(), c->name(), missingScratch_.front());
     return true;
+}
+
+void Animator::SetAsideStorage() {
+    if (!controller || boundController_) return;
+    roomSetAside_ = true;
+    Bind(true);
+    boundController_ = nullptr;  // bound for real at the first use
 }
 
 void Animator::Rebind() {

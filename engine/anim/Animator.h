@@ -122,6 +122,11 @@ public:
 
     static void Reflect(TypeBuilder<Animator>& t);
 
+    /// An animator binds when it is first used (its bones' rest pose is theirs then: a detached
+    /// copy's once placed); its lists get their room before (here for a detached copy, else when
+    /// first enabled), so that binding allocates nothing.
+    void SetAsideStorage() override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -155,11 +160,13 @@ private:
         Quaternion rotation;
         Vector3 scale;
         float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+        std::string_view path;  // as the controller's clips name it
     };
 
     /// (Re)builds the runtime when the controller changed; false when there is none.
     bool EnsureBound() const;
-    bool Bind();
+    /// `quiet`: no warning for missing bones (a binding made for its room alone).
+    bool Bind(bool quiet = false);
     int Parameter(int id, AnimatorParameterType type, std::string_view name,
                   const char* action) const;
     void PlayIndex(int layer, int state, float normalizedTime, float fade);
@@ -174,7 +181,7 @@ private:
                          RootMotionSample* motion, float prevNormalizedTime);
     void ApplyPose();
     AnimatorStateInfo Info(int layer, int state, float time) const;
-    Transform* FindAnimatedRoot() const;
+    Transform* FindAnimatedRoot();
 
     const AnimatorController* boundController_ = nullptr;
     std::vector<Param> params_;
@@ -185,6 +192,10 @@ private:
     std::vector<std::vector<int>> clipBones_;
     std::vector<float> blendScratch_;
     std::vector<float> layerScratch_;  // per bone: the weight an upper layer gives it
+    // Binding's own lists, kept: the search for the animated root, the bone paths not found.
+    std::vector<Transform*> searchScratch_;
+    std::vector<std::string_view> missingScratch_;
+    bool roomSetAside_ = false;
     Vector3 velocity_;
     Vector3 angularVelocity_;
     bool warnedNoController_ = false;

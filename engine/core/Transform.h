@@ -92,6 +92,9 @@ public:
     /// Throws std::out_of_range for a bad index.
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    /// Room for `count` children in all: objects placed under this one later (blood on a bone)
+    /// then grow no list. Never shrinks.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     /// A direct child by name, or a path of names separated by '/' ("Body/Head"); null if none.
     Transform* Find(std::string_view nameOrPath) const;
     int GetSiblingIndex() const;

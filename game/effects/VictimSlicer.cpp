@@ -60,6 +60,13 @@ void VictimSlicer::Start() {
     gameObject()->GetComponentsInChildren<engine::Collider>(pieceColliders_, true);
     gameObject()->GetComponentsInChildren<engine::Rigidbody>(pieceBodies_, true);
     removedColliders_.reserve(2);
+    for (auto& saved : depenetration_) saved.reserve(pieceBodies_.size());
+    // Blood goes under the bones of both pieces, the copy made ahead's among them: room there for
+    // every rim of a cut.
+    for (GameObject* tree : {gameObject(), pieceAhead()})
+        if (tree)
+            for (engine::Transform* t : tree->GetComponentsInChildren<engine::Transform>(true))
+                t->ReserveChildren(t->children().size() + bodyMeshes * 2 * kRimsPerSide);
 }
 
 void VictimSlicer::OnDestroy() {
@@ -138,8 +145,10 @@ void VictimSlicer::OnSliceFinished(const engine::SliceResult& result) {
     size_t outlines = 0;
     for (const engine::RendererSliceResult& r : result.renderers)
         outlines += r.negativeOutlines.size() + r.positiveOutlines.size();
-    engine::EventLog::Write("victim_cut",
-                            {{"victim", id}, {"piece", positive.path()}, {"outlines", outlines}});
+    // The piece's path is built for the events log alone.
+    if (engine::EventLog::isOpen())
+        engine::EventLog::Write(
+            "victim_cut", {{"victim", id}, {"piece", positive.path()}, {"outlines", outlines}});
     if (auto* v = positive.GetComponent<Victim>()) v->Kill(id);
     if (auto* v = negative.GetComponent<Victim>()) v->Kill(id);
 }
@@ -207,18 +216,18 @@ void VictimSlicer::ConvertToRagdoll(GameObject& negative, GameObject& positive) 
         v = a->velocity();
         w = a->angularVelocity();
     }
-    ConvertToRagdoll(negative, v, w);
-    ConvertToRagdoll(positive, v, w);
+    ConvertToRagdoll(negative, v, w, 0);
+    ConvertToRagdoll(positive, v, w, 1);
 }
 
 void VictimSlicer::ConvertToRagdoll(GameObject& go, const Vector3& velocityContinue,
-                                    const Vector3& angularVelocityContinue) {
+                                    const Vector3& angularVelocityContinue, int side) {
     engine::Destroy(go.GetComponent<engine::Animator>());
     engine::Collider* removed = go.GetComponent<engine::Collider>();
     engine::Destroy(removed);
     if (removed) removedColliders_.push_back(removed);
     SetVelocity(go, velocityContinue, angularVelocityContinue);
-    StartCoroutine(SmoothDepenetration(&go));
+    StartCoroutine(SmoothDepenetration(&go, side));
     go.GetComponentsInChildren<engine::Collider>(pieceColliders_, true);
     for (engine::Collider* c : pieceColliders_) {
         if (c == removed) continue;
@@ -241,16 +250,20 @@ void VictimSlicer::SetVelocity(GameObject& go, const Vector3& velocityContinue,
     }
 }
 
-engine::Routine VictimSlicer::SmoothDepenetration(engine::Ref<GameObject> go) {
-    std::vector<std::pair<engine::Ref<engine::Rigidbody>, float>> saved;
-    if (go)
-        for (engine::Rigidbody* rb : go->GetComponentsInChildren<engine::Rigidbody>(true)) {
+engine::Routine VictimSlicer::SmoothDepenetration(engine::Ref<GameObject> go, int side) {
+    auto& saved = depenetration_[size_t(side)];
+    saved.clear();
+    if (go) {
+        go->GetComponentsInChildren<engine::Rigidbody>(pieceBodies_, true);
+        for (engine::Rigidbody* rb : pieceBodies_) {
             saved.emplace_back(rb, rb->maxDepenetrationVelocity);
             rb->maxDepenetrationVelocity = 0.1f;
         }
+    }
     co_await engine::WaitForSeconds(1);
     for (auto& [rb, speed] : saved)
         if (rb) rb->maxDepenetrationVelocity = speed;
+    saved.clear();
 }
 
 void VictimSlicer::AddBlood(const engine::SliceResult& result) {

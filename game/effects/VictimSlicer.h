@@ -31,6 +31,7 @@
 // scene until a cut places them; a cut with more rims copies the rest then. It makes the copy that
 // becomes the cut's second piece ahead as well (SliceableAsync::MakePieceAhead).
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -95,10 +96,11 @@ protected:
 private:
     void ConvertToRagdoll(engine::GameObject& negative, engine::GameObject& positive);
     void ConvertToRagdoll(engine::GameObject& go, const engine::Vector3& velocityContinue,
-                          const engine::Vector3& angularVelocityContinue);
+                          const engine::Vector3& angularVelocityContinue, int side);
     void SetVelocity(engine::GameObject& go, const engine::Vector3& velocityContinue,
                      const engine::Vector3& angularVelocityContinue);
-    engine::Routine SmoothDepenetration(engine::Ref<engine::GameObject> go);
+    /// `side` 0 or 1: the piece's slot in depenetration_.
+    engine::Routine SmoothDepenetration(engine::Ref<engine::GameObject> go, int side);
     void AddBlood(const engine::SliceResult& result);
     void SetBleedingObjects(const engine::SliceOutline& edge, engine::Renderer& renderer);
     void Push(engine::GameObject& positive);
@@ -121,4 +123,7 @@ private:
     // The lists a cut walks over the pieces with, kept between cuts (main thread).
     std::vector<engine::Collider*> pieceColliders_;
     std::vector<engine::Rigidbody*> pieceBodies_;
+    // Per piece of the ragdoll conversion (which happens once): its bodies and the depenetration
+    // speeds they had, restored a second later; room for every body when the crew member starts.
+    std::array<std::vector<std::pair<engine::Ref<engine::Rigidbody>, float>>, 2> depenetration_;
 };

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/ObjectLifetime.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/MemoryCounters.h"
 #include "engine/reflect/ContentError.h"
 #include "tests/engine/anim/AnimationFixtures.h"
 
@@ -196,6 +198,27 @@ TEST_F(AnimationTest, AnimatorAboveAnInstancedModelFindsItsBones) {
     EXPECT_EQ(model->transform()->Find("Armature/Hips")->localPosition(), Vector3(0, 1, 0));
     EXPECT_NEAR(SpineYaw(*model->transform()->Find("Armature/Hips/Spine")), -45, 0.05f);
     EXPECT_EQ(character->transform()->position(), Vector3(0, 0, 1));  // the character walks
+}
+
+TEST_F(AnimationTest, ADetachedCopysAnimatorBindsOnceUsedWithoutAllocatingAndFromItsPose) {
+    engine::Animator& original = Character();
+    // The copy is made ahead of a moment of play: its bones' rest pose is theirs when it is used.
+    engine::GameObject* copy = engine::InstantiateDetached(*original.gameObject());
+    engine::Transform& hips = *copy->transform()->Find("Armature/Hips");
+    engine::Transform& spine = *copy->transform()->Find("Armature/Hips/Spine");
+    spine.SetLocalPosition(Vector3(0, 0.75f, 0));  // no clip keys the spine's position
+    engine::PlaceDetached(*copy, nullptr);
+    engine::Animator& animator = *copy->GetComponent<engine::Animator>();
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    animator.Play("Idle", 0, 0);  // the first use binds
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    animator.Update(0);
+    EXPECT_EQ(spine.localPosition(), Vector3(0, 0.75f, 0)) << "its rest pose is the one it had";
+    original.Play("Idle", 0, 0);
+    original.Update(0);
+    EXPECT_EQ(hips.localPosition(), Bone(original, "Armature/Hips").localPosition());
+    EXPECT_EQ(Bone(animator, "Armature/Hips/Spine").localRotation(),
+              Bone(original, "Armature/Hips/Spine").localRotation());
 }
 
 TEST_F(AnimationTest, FrameLoopEvaluatesEnabledAnimatorsOnly) {
