@@ -26,6 +26,7 @@ void AnimationSystem::Remove(Animator* animator) {
 }
 
 void AnimationSystem::AfterUpdate() {
+    Animator::SetAsideRoomOfNewAnimators();
     const float dt = Time::deltaTime();
     for (size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];

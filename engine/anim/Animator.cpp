@@ -53,7 +53,30 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
     return nameHash == AnimatorController::StringToHash(stateName);
 }
 
-Animator::~Animator() = default;
+namespace {
+
+// Animators made and not yet given their room (main thread: components are made there).
+std::vector<Animator*>& AwaitingRoom() {
+    static std::vector<Animator*> list;
+    return list;
+}
+
+}  // namespace
+
+Animator::Animator() {
+    AwaitingRoom().push_back(this);
+}
+
+Animator::~Animator() {
+    auto& list = AwaitingRoom();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Animator::SetAsideRoomOfNewAnimators() {
+    auto& list = AwaitingRoom();
+    for (Animator* a : list) a->SetAsideStorage();
+    list.clear();
+}
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller);
@@ -65,7 +88,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 void Animator::OnEnable() {
     // Binding waits for the first use, which may come in a busy frame (a kill's reactions); its
     // lists get their room now.
-    if (!roomSetAside_ && !boundController_) SetAsideStorage();
+    SetAsideStorage();
     Engine::Current().GetOrAddSystem<AnimationSystem>().Add(this);
 }
 
@@ -177,7 +200,7 @@ bool Animator::Bind(bool quiet) {
 }
 
 void Animator::SetAsideStorage() {
-    if (!controller || boundController_) return;
+    if (roomSetAside_ || !controller || boundController_) return;
     roomSetAside_ = true;
     Bind(true);
     boundController_ = nullptr;  // bound for real at the first use

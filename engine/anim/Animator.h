@@ -53,7 +53,7 @@ struct AnimatorStateInfo {
 class Animator : public Component {
     ENGINE_TYPE(Animator, Component)
 public:
-    Animator() = default;
+    Animator();
     ~Animator() override;
 
     static int StringToHash(std::string_view name) {
@@ -124,8 +124,13 @@ public:
 
     /// An animator binds when it is first used (its bones' rest pose is theirs then: a detached
     /// copy's once placed); its lists get their room before (here for a detached copy, else when
-    /// first enabled), so that binding allocates nothing.
+    /// first enabled, or at the animation system's first frame after it was made, for one that
+    /// waits inactive and may be played before it is ever enabled), so that binding allocates
+    /// nothing.
     void SetAsideStorage() override;
+    /// Gives the room above to the animators made since the last call (the animation system calls
+    /// it every frame).
+    static void SetAsideRoomOfNewAnimators();
 
 protected:
     void OnEnable() override;

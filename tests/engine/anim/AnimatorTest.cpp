@@ -221,6 +221,19 @@ TEST_F(AnimationTest, ADetachedCopysAnimatorBindsOnceUsedWithoutAllocatingAndFro
               Bone(original, "Armature/Hips/Spine").localRotation());
 }
 
+TEST_F(AnimationTest, AnAnimatorWaitingInactiveIsPlayedWithoutAllocating) {
+    Character();  // an enabled one: the animation system runs
+    engine::GameObject* go = engine::Instantiate(Model());
+    go->SetActive(false);
+    auto* waiting = go->AddComponent<engine::Animator>();
+    waiting->controller = &Controller();
+    engine_->RunFrames(1);  // the frame after it was made gives it its room
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    waiting->Play("Walk", 0, 0.25f);  // an event reaching an object that is not shown
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_TRUE(waiting->GetCurrentStateInfo(0).IsName("Walk"));
+}
+
 TEST_F(AnimationTest, FrameLoopEvaluatesEnabledAnimatorsOnly) {
     engine::Animator& a = Character();
     engine::Transform& hips = Bone(a, "Armature/Hips");
