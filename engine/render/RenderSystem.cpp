@@ -54,6 +54,8 @@ void RenderSystem::PrepareCreated() {
         if (!r->isActiveAndEnabled()) RenderRegistry::Add(RenderRegistry::dormant(), r);
         if (r->merged_) continue;
         const Mesh* mesh = r->drawnMesh();
+        // Room for its slots and one more (a cut adds a cap's), so that no merge grows the list.
+        if (mesh) SetAsideRoom(slots_, size_t(mesh->subMeshCount()) + 1);
         if (mesh && mesh->subMeshCount() >= 2) UpdateMerged(*r, *mesh);
     }
     RenderRegistry::created().clear();

@@ -259,6 +259,43 @@ TEST_F(Batching, RedoingAMergeForAColourChangeAllocatesNothingOnceWarm) {
     EXPECT_EQ(merged.material().name(), body->name() + " (merged)");
 }
 
+TEST_F(Batching, AMergeSetAsideForAWholeMeshTakesAPieceWithACapWithoutAllocating) {
+    // A cut's second piece: set aside from the whole crew member, drawn once placed with a part
+    // of its mesh plus a cap sub-mesh, its body material's instance and the cap's material.
+    auto body = Colored("Standard", Color(0, 0, 1, 1));
+    body->SetName("CrewBlue");
+    auto visor = Colored("Standard", Color(0.6f, 0.8f, 1, 1));
+    auto cap = Colored("Standard", Color(1, 0, 0, 1));
+    auto whole = TwoPartMesh();
+    whole->SetName("CrewBody");
+    auto piece = std::make_unique<engine::Mesh>();
+    piece->SetName("CrewBody");
+    const Vector3 v[5] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}};
+    piece->SetVertices(v);
+    piece->SetColors(std::vector<Color>(5, Color::white()));
+    piece->SetSubMeshCount(3);
+    const std::uint32_t kept[3] = {0, 1, 2}, visorPart[3] = {0, 2, 3}, capped[3] = {0, 3, 4};
+    piece->SetTriangles(kept, 0);
+    piece->SetTriangles(visorPart, 1);
+    piece->SetTriangles(capped, 2);
+    const engine::Material* wholeSlots[2] = {body.get(), visor.get()};
+    engine::MergedMaterials setAside, unprepared;
+    setAside.SetAside(*whole, wholeSlots, 12, 14);  // the piece merges to 9 vertices, 9 indices
+    // The body's own instance, made after the copy (a colour change while the crew member lives).
+    const std::shared_ptr<engine::Material> instance = engine::Material::CopyOf(*body);
+    const engine::Material* pieceSlots[3] = {instance.get(), visor.get(), cap.get()};
+    ASSERT_TRUE(unprepared.Update(*whole, wholeSlots));
+    std::uint64_t count = engine::MemoryCounters::allocationCount();
+    ASSERT_TRUE(setAside.Update(*piece, pieceSlots));
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(setAside.mesh().GetTriangles(0).size(), 9u);
+    EXPECT_EQ(setAside.material().name(), "CrewBlue (Instance) (merged)");
+    // What it saves: merged for the whole mesh only, the piece grows its storage.
+    count = engine::MemoryCounters::allocationCount();
+    ASSERT_TRUE(unprepared.Update(*piece, pieceSlots));
+    EXPECT_GT(engine::MemoryCounters::allocationCount(), count);
+}
+
 TEST_F(Batching, EveryBlobShadowIsInOneDrawOnItsOwnSurface) {
     auto* grey = engine_.Keep(Colored("Standard", Color::white()));
     engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), grey, Vector3(0, -2, 8));
