@@ -296,6 +296,40 @@ TEST_F(Batching, AMergeSetAsideForAWholeMeshTakesAPieceWithACapWithoutAllocating
     EXPECT_GT(engine::MemoryCounters::allocationCount(), count);
 }
 
+TEST_F(Batching, APlacedCopyMadeAheadGrowsNothingInTheRenderer) {
+    // A crew member (sub-meshes merged) and a level piece, each copied ahead and placed later,
+    // in view and casting blob shadows: the frame's lists, the merge and the batch had room.
+    auto* body = engine_.Keep(Colored("Standard", Color(0, 0, 1, 1)));
+    auto* visor = engine_.Keep(Colored("Standard", Color(0.6f, 0.8f, 1, 1)));
+    auto* grey = engine_.Keep(Colored("Standard", Color(0.5f, 0.5f, 0.5f, 1)));
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), grey, Vector3(0, -2, 8));
+    floor->transform()->SetLocalScale(Vector3(40, 1, 40));
+    floor->castShadows = false;
+    engine::MeshRenderer* crew = engine_.Object("Crew", TwoPartMesh(), body, Vector3(-1, 0, 6));
+    crew->SetSharedMaterials({body, visor});
+    engine::MeshRenderer* piece = engine_.Object("Piece", Cube(), grey, Vector3(1, -1, 6));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine::GameObject* crewCopy = engine::InstantiateDetached(*crew->gameObject());
+    engine::GameObject* pieceCopy = engine::InstantiateDetached(*piece->gameObject());
+    engine_->Tick();
+    engine_->Tick();
+    const size_t draws = device_->draws().size();
+    const int shadows = system_->stats().shadows;
+
+    engine::PlaceDetached(*crewCopy, nullptr);
+    engine::PlaceDetached(*pieceCopy, nullptr);
+    crewCopy->transform()->SetPosition(Vector3(-1, 0, 7));
+    pieceCopy->transform()->SetPosition(Vector3(1, -1, 7));
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    engine_->Tick();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(device_->draws().size(), draws + 1) << "the crew member's copy as one draw";
+    EXPECT_EQ(DrawOf(grey)->memberCount, 3);
+    EXPECT_EQ(system_->stats().shadows, shadows + 2);
+}
+
 TEST_F(Batching, EveryBlobShadowIsInOneDrawOnItsOwnSurface) {
     auto* grey = engine_.Keep(Colored("Standard", Color::white()));
     engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), grey, Vector3(0, -2, 8));
