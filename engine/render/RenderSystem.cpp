@@ -294,8 +294,8 @@ void RenderSystem::Render() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
-    device_->ExpectMore(cameras_.size(),
-                        cameras_.size() * (preparedDraws_ + particles_.size() + 1));
+    // The device's lists get room for the draws of copies made ahead too (see drawRoom_).
+    device_->ExpectMore(cameras_.size(), cameras_.size() * (drawRoom_ + particles_.capacity() + 1));
     for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;
         DrawCamera(*camera, view);
@@ -407,6 +407,24 @@ void RenderSystem::NoteDormantRoom() {
         }
     }
     for (const BatchRoom& room : dormantRoom_) AddRoom(batchRoom_, room);
+}
+
+void RenderSystem::KeepDormantBatches(const Camera& camera) {
+    // What dormant renderers and those of copies made ahead will draw (blood splats shown at a
+    // kill) has its batch kept ready with room for it: the first frame it is drawn makes and grows
+    // no batch.
+    for (const BatchRoom& dormant : dormantRoom_) {
+        const Material* m = dormant.material;
+        const bool transparent = m->isDecal() || m->isTransparent();
+        BatchSlot& slot = SlotFor(camera, m, transparent, 0);
+        slot.lastFrame = frame_;
+        if (m->isDecal()) {
+            slot.batch.SetAside(decalRoom_.members, decalRoom_.vertices, decalRoom_.indices);
+            continue;
+        }
+        for (const BatchRoom& room : batchRoom_)
+            if (room.material == m) slot.batch.SetAside(room.members, room.vertices, room.indices);
+    }
 }
 
 void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent) {
@@ -568,6 +586,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     decalRoom_ = BatchRoom{nullptr, 0, 0, 0};
     for (const BatchRoom& room : batchRoom_)
         if (room.material->isDecal()) decalRoom_.Add(room);
+    KeepDormantBatches(camera);
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);

@@ -176,6 +176,7 @@ private:
     std::vector<Renderer*> dormantSeen_;
     static void AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more);
     void NoteDormantRoom();
+    void KeepDormantBatches(const Camera& camera);
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;

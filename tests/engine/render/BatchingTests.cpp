@@ -297,8 +297,9 @@ TEST_F(Batching, AMergeSetAsideForAWholeMeshTakesAPieceWithACapWithoutAllocating
 }
 
 TEST_F(Batching, APlacedCopyMadeAheadGrowsNothingInTheRenderer) {
-    // A crew member (sub-meshes merged) and a level piece, each copied ahead and placed later,
-    // in view and casting blob shadows: the frame's lists, the merge and the batch had room.
+    // A crew member (sub-meshes merged), a level piece and two blood splats (a decal material
+    // not drawn before), each copied ahead and placed later, in view, casting blob shadows: the
+    // frame's lists, the merge and the batches had room.
     auto* body = engine_.Keep(Colored("Standard", Color(0, 0, 1, 1)));
     auto* visor = engine_.Keep(Colored("Standard", Color(0.6f, 0.8f, 1, 1)));
     auto* grey = engine_.Keep(Colored("Standard", Color(0.5f, 0.5f, 0.5f, 1)));
@@ -308,6 +309,14 @@ TEST_F(Batching, APlacedCopyMadeAheadGrowsNothingInTheRenderer) {
     engine::MeshRenderer* crew = engine_.Object("Crew", TwoPartMesh(), body, Vector3(-1, 0, 6));
     crew->SetSharedMaterials({body, visor});
     engine::MeshRenderer* piece = engine_.Object("Piece", Cube(), grey, Vector3(1, -1, 6));
+    auto* blood = engine_.Keep(Colored("Unlit", Color(0.6f, 0, 0, 1)));
+    blood->renderQueue = engine::RenderQueue::Decal;
+    engine::MeshRenderer* splat =
+        engine_.Object("Splat", Quad(0.2f, 0.2f), blood, Vector3(0, 0, 5));
+    splat->castShadows = false;
+    splat->gameObject()->SetActive(false);  // the original stays out of sight: only copies show
+    std::vector<engine::GameObject*> splats;
+    for (int i = 0; i < 2; ++i) splats.push_back(engine::InstantiateDetached(*splat->gameObject()));
     engine::GameObject* sun = engine::GameObject::Create("Sun");
     sun->transform()->SetForward(Vector3(0, -1, 0));
     sun->AddComponent<engine::Light>();
@@ -320,12 +329,17 @@ TEST_F(Batching, APlacedCopyMadeAheadGrowsNothingInTheRenderer) {
 
     engine::PlaceDetached(*crewCopy, nullptr);
     engine::PlaceDetached(*pieceCopy, nullptr);
+    for (engine::GameObject* s : splats) {
+        engine::PlaceDetached(*s, nullptr);
+        s->SetActive(true);
+    }
     crewCopy->transform()->SetPosition(Vector3(-1, 0, 7));
     pieceCopy->transform()->SetPosition(Vector3(1, -1, 7));
     const std::uint64_t count = engine::MemoryCounters::allocationCount();
     engine_->Tick();
     EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
-    EXPECT_EQ(device_->draws().size(), draws + 1) << "the crew member's copy as one draw";
+    EXPECT_EQ(device_->draws().size(), draws + 2) << "the crew member's copy and the splats";
+    EXPECT_EQ(DrawOf(blood)->memberCount, 2);
     EXPECT_EQ(DrawOf(grey)->memberCount, 3);
     EXPECT_EQ(system_->stats().shadows, shadows + 2);
 }
