@@ -185,7 +185,7 @@ void RenderSystem::BuildReceiverGrid() {
             for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
             // A receiver filed under cells covers at most kWideCells of them: with room for that
             // many per receiver, a receiver moving over a cell border grows nothing.
-            g.entries.reserve((receivers + setAside_.renderers) * kWideCells);
+            SetAsideRoom(g.entries, (receivers + setAside_.renderers) * kWideCells);
             g.entries.resize(size_t(g.cellStart[size_t(cells)]));
             g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
         }
