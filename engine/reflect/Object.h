@@ -35,6 +35,9 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string_view name) { name_ = name; }
+    /// Storage for a name of `length` characters, so that renaming it later (a copy made ahead
+    /// named after what it will stand for) allocates nothing.
+    void ReserveName(size_t length) { name_.reserve(length); }
 
     /// Unique for the life of the process; never reused, so it can identify an object in logs and
     /// snapshots even after the object is gone.

@@ -34,7 +34,7 @@ Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) 
 
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {
     auto m = std::make_shared<Material>(source.shaderName_);
-    m->SetName(source.name() + " (Instance)");
+    m->SetName(source.name() + std::string(kInstanceSuffix));
     m->CopyPropertiesFrom(source);
     m->isInstance_ = true;
     return m;

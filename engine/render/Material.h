@@ -57,8 +57,10 @@ public:
 
     Material() = default;
     explicit Material(std::string shaderName);
-    /// A copy of `source` (shader, queue, culling and every property).
+    /// A copy of `source` (shader, queue, culling and every property), named after it with
+    /// kInstanceSuffix.
     static std::shared_ptr<Material> CopyOf(const Material& source);
+    static constexpr std::string_view kInstanceSuffix = " (Instance)";
     /// Makes this material draw as `source` does (shader, queue, culling and every property),
     /// keeping its name and its buffers: redoing a derived material allocates nothing.
     void CopyPropertiesFrom(const Material& source);

@@ -64,6 +64,12 @@ bool MergedMaterials::CanMerge(std::span<const Material* const> slots) {
 }
 
 bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> slots) {
+    // The first merge gives both key lists room for one slot more: a mesh cut in two comes back
+    // with a cap sub-mesh and its material, and its next merge then grows no list.
+    if (keys_.capacity() == 0) {
+        keys_.reserve(slots.size() + 1);
+        scratch_.reserve(slots.size() + 1);
+    }
     scratch_.clear();
     for (const Material* m : slots)
         scratch_.push_back({const_cast<Material*>(m), m ? m->version() : 0,
@@ -78,6 +84,39 @@ bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> 
     mergeable_ = CanMerge(slots);
     if (mergeable_) Rebuild(mesh, slots);
     return mergeable_;
+}
+
+void MergedMaterials::NameMerged(Object& object, std::string_view base) {
+    // Spelt in kept storage and copied into the object's own: no string is made for it.
+    name_.assign(base);
+    name_.append(kMergedSuffix);
+    object.SetName(name_);
+}
+
+void MergedMaterials::SetAside(const Mesh& mesh, std::span<const Material* const> slots,
+                               size_t vertices, size_t indices) {
+    Update(mesh, slots);
+    if (!mergeable_) return;
+    positions_.reserve(vertices);
+    normals_.reserve(vertices);
+    uv_.reserve(vertices);
+    weights_.reserve(vertices);
+    base_.reserve(vertices);
+    colors_.reserve(vertices);
+    owner_.reserve(vertices);
+    remap_.reserve(vertices);
+    indices_.reserve(indices);
+    // Room for the names once placed: the slot's material may give way to an instance of its own
+    // (a renderer's material() made after the copy), named after it with a suffix.
+    const size_t slotName = slots.empty() || !slots[0] ? 0 : slots[0]->name().size();
+    const size_t name = std::max(mesh.name().size(), slotName + Material::kInstanceSuffix.size()) +
+                        kMergedSuffix.size();
+    name_.reserve(name);
+    mesh_.ReserveName(name);
+    material_->ReserveName(name);
+    // The merged mesh's own storage: the channels it has now, for as many vertices.
+    const size_t merged = mesh_.GetTriangles(0).size();
+    mesh_.ReserveLike(mesh_, vertices, indices > merged ? indices - merged : 0, 0);
 }
 
 void MergedMaterials::Rebuild(const Mesh& source, std::span<const Material* const> slots) {
@@ -119,8 +158,7 @@ void MergedMaterials::Rebuild(const Mesh& source, std::span<const Material* cons
         }
     }
     mesh_.Clear();
-    if (!IsMergedName(mesh_.name(), source.name()))
-        mesh_.SetName(source.name() + std::string(kMergedSuffix));
+    if (!IsMergedName(mesh_.name(), source.name())) NameMerged(mesh_, source.name());
     mesh_.SetVertices(positions_);
     mesh_.SetNormals(normals_);
     mesh_.SetUVs(uv_);
@@ -133,7 +171,7 @@ void MergedMaterials::Rebuild(const Mesh& source, std::span<const Material* cons
     if (!material_) material_ = std::make_shared<Material>();
     material_->CopyPropertiesFrom(*slots[0]);
     if (!IsMergedName(material_->name(), slots[0]->name()))
-        material_->SetName(slots[0]->name() + std::string(kMergedSuffix));
+        NameMerged(*material_, slots[0]->name());
     material_->SetColor(kColorId, Color::white());
     // The slots' colours decided the pass (Auto); with white the copy would always be opaque.
     material_->renderQueue = slots[0]->isDecal()         ? RenderQueue::Decal

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Mesh.h"
@@ -28,6 +30,14 @@ public:
     /// per sub-mesh, as Renderer::MaterialFor gives them). False when they cannot be merged (the
     /// caller then draws sub-mesh by sub-mesh).
     bool Update(const Mesh& mesh, std::span<const Material* const> slots);
+
+    /// Merges `mesh` drawn with `slots` now (as Update does) and keeps room for a mesh of up to
+    /// `vertices` vertices and `indices` indices drawn with one slot more. For a renderer of a
+    /// copy made ahead (a cut's second piece, drawn once placed with a part of this mesh and a cap
+    /// sub-mesh of its own): bringing its merge up to date then allocates nothing. Does nothing
+    /// more than Update when the slots cannot be merged.
+    void SetAside(const Mesh& mesh, std::span<const Material* const> slots, size_t vertices,
+                  size_t indices);
 
     const Mesh& mesh() const { return mesh_; }
     const Material& material() const { return *material_; }
@@ -47,6 +57,8 @@ private:
         }
     };
     void Rebuild(const Mesh& source, std::span<const Material* const> slots);
+    /// Names `object` `base` + " (merged)".
+    void NameMerged(Object& object, std::string_view base);
 
     Ref<Mesh> source_;
     std::uint64_t sourceVersion_ = 0;
@@ -61,6 +73,7 @@ private:
     std::vector<Color> base_, colors_;
     std::vector<int> owner_;
     std::vector<std::uint32_t> remap_, indices_;
+    std::string name_;
 };
 
 }  // namespace engine

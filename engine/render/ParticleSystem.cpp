@@ -39,6 +39,7 @@ void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& t) {
 
 ParticleSystem::~ParticleSystem() {
     RenderRegistry::Remove(RenderRegistry::particleSystems(), this);
+    RenderRegistry::Remove(RenderRegistry::setAsideParticleSystems(), this);
 }
 
 void ParticleSystem::Awake() {
@@ -47,7 +48,13 @@ void ParticleSystem::Awake() {
     Reserve();
 }
 
+void ParticleSystem::SetAsideStorage() {
+    Reserve();
+    RenderRegistry::Add(RenderRegistry::setAsideParticleSystems(), this);
+}
+
 void ParticleSystem::OnEnable() {
+    RenderRegistry::Remove(RenderRegistry::setAsideParticleSystems(), this);
     RenderRegistry::Add(RenderRegistry::particleSystems(), this);
     if (playOnAwake) Play();
 }

@@ -118,7 +118,8 @@ public:
 
 protected:
     void Awake() override;
-    void SetAsideStorage() override { Reserve(); }
+    /// Its particles' storage, and a place in the renderer's lists (RenderRegistry::setAside).
+    void SetAsideStorage() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -22,6 +22,14 @@ std::vector<Renderer*>& RenderRegistry::dormant() {
     static std::vector<Renderer*> list;
     return list;
 }
+std::vector<Renderer*>& RenderRegistry::setAside() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+std::vector<ParticleSystem*>& RenderRegistry::setAsideParticleSystems() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
 std::vector<Renderer*>& RenderRegistry::created() {
     static std::vector<Renderer*> list;
     return list;

@@ -26,6 +26,11 @@ public:
     /// Renderers in a scene and not enabled now (a sight cone while its crew member works, a
     /// pooled effect not shown yet): batches keep room for them.
     static std::vector<Renderer*>& dormant();
+    /// Renderers and particle systems of copies made ahead and not placed yet (see
+    /// Component::SetAsideStorage; they leave the list when first enabled): the renderer's
+    /// per-frame lists and batches keep room for them, so a copy placed grows none.
+    static std::vector<Renderer*>& setAside();
+    static std::vector<ParticleSystem*>& setAsideParticleSystems();
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

@@ -54,6 +54,8 @@ void RenderSystem::PrepareCreated() {
         if (!r->isActiveAndEnabled()) RenderRegistry::Add(RenderRegistry::dormant(), r);
         if (r->merged_) continue;
         const Mesh* mesh = r->drawnMesh();
+        // Room for its slots and one more (a cut adds a cap's), so that no merge grows the list.
+        if (mesh) SetAsideRoom(slots_, size_t(mesh->subMeshCount()) + 1);
         if (mesh && mesh->subMeshCount() >= 2) UpdateMerged(*r, *mesh);
     }
     RenderRegistry::created().clear();
@@ -66,8 +68,25 @@ bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
     return r.merged_->Update(mesh, slots_);
 }
 
+void RenderSystem::CountSetAside() {
+    setAside_ = SetAsideCount();
+    for (const Renderer* r : RenderRegistry::setAside()) {
+        const Mesh* mesh = r->drawnMesh();
+        if (!mesh) continue;
+        ++setAside_.renderers;
+        // A draw per sub-mesh, and one for the cap a cut adds.
+        setAside_.draws += size_t(mesh->subMeshCount()) + 1;
+        if (const SkinnedMeshRenderer* skinned = r->asSkinned())
+            setAside_.bones +=
+                std::min<size_t>(std::max(skinned->bones.size(), mesh->bindposes().size()),
+                                 SkinnedMeshRenderer::kMaxBones);
+    }
+    setAside_.particleSystems = RenderRegistry::setAsideParticleSystems().size();
+}
+
 void RenderSystem::Prepare() {
     PrepareCreated();
+    CountSetAside();
     prepared_.clear();
     preparedDraws_ = 0;
     models_.clear();
@@ -97,11 +116,19 @@ void RenderSystem::Prepare() {
         preparedDraws_ += size_t(p.mesh->subMeshCount());
         prepared_.push_back(p);
     }
+    // Room for the renderers of copies made ahead as well: a cut's piece placed before the next
+    // frame grows no list there or in the cameras' lists.
+    SetAsideRoom(prepared_, prepared_.size() + setAside_.renderers);
+    SetAsideRoom(models_, models_.size() + setAside_.renderers);
+    SetAsideRoom(bones_, bones_.size() + setAside_.bones);
+    drawRoom_ = preparedDraws_ + setAside_.draws;
     particles_.clear();
     particleMaterials_.clear();
-    // Room for every enabled system, so one that starts emitting mid-level adds no storage.
-    particles_.reserve(RenderRegistry::particleSystems().size());
-    particleMaterials_.reserve(RenderRegistry::particleSystems().size());
+    // Room for every enabled system and every one set aside, with slack, so one that starts
+    // emitting mid-level (or arrives with a placed copy, or made at a kill) adds no storage.
+    const size_t systems = RenderRegistry::particleSystems().size() + setAside_.particleSystems;
+    SetAsideRoom(particles_, systems);
+    SetAsideRoom(particleMaterials_, systems);
     for (ParticleSystem* ps : RenderRegistry::particleSystems()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
         const Mesh& mesh = ps->BuildMesh();
@@ -133,11 +160,17 @@ void RenderSystem::BuildReceiverGrid() {
         g.columns = g.rows = 0;
         return;
     }
+    SetAsideRoom(g.wide, receivers + setAside_.renderers);
     g.cell = std::max({(x1 - x0) / kCells, (z1 - z0) / kCells, 1e-3f});
     g.x0 = x0, g.z0 = z0;
     g.columns = std::clamp(int((x1 - x0) / g.cell) + 1, 1, kCells + 1);
     g.rows = std::clamp(int((z1 - z0) / g.cell) + 1, 1, kCells + 1);
     const int cells = g.columns * g.rows;
+    // Room for the largest grid, so that receivers spreading out (a cut's pieces flying) grow
+    // none of its lists.
+    constexpr size_t kMostCells = size_t(kCells + 1) * size_t(kCells + 1);
+    g.cellStart.reserve(kMostCells + 1);
+    g.cellFill.reserve(kMostCells);
     g.cellStart.assign(size_t(cells) + 1, 0);
     auto span = [&](const Bounds& b, int& c0, int& c1, int& r0, int& r1) {
         c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
@@ -152,7 +185,7 @@ void RenderSystem::BuildReceiverGrid() {
             for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
             // A receiver filed under cells covers at most kWideCells of them: with room for that
             // many per receiver, a receiver moving over a cell border grows nothing.
-            g.entries.reserve(receivers * kWideCells);
+            SetAsideRoom(g.entries, (receivers + setAside_.renderers) * kWideCells);
             g.entries.resize(size_t(g.cellStart[size_t(cells)]));
             g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
         }
@@ -178,6 +211,8 @@ void RenderSystem::BuildReceiverGrid() {
 
 void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
     blobs_.clear();
+    // A blob per caster at most, placed copies' included.
+    SetAsideRoom(blobs_, prepared_.size() + setAside_.renderers);
     BuildReceiverGrid();
     const ReceiverGrid& g = grid_;
     for (const Prepared& caster : prepared_) {
@@ -259,8 +294,8 @@ void RenderSystem::Render() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
-    device_->ExpectMore(cameras_.size(),
-                        cameras_.size() * (preparedDraws_ + particles_.size() + 1));
+    // The device's lists get room for the draws of copies made ahead too (see drawRoom_).
+    device_->ExpectMore(cameras_.size(), cameras_.size() * (drawRoom_ + particles_.capacity() + 1));
     for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;
         DrawCamera(*camera, view);
@@ -347,14 +382,20 @@ void RenderSystem::AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more)
 }
 
 void RenderSystem::NoteDormantRoom() {
-    // The dormant renderers change seldom (a crew member starting or ending its work): their
-    // room is counted again only when the list did.
+    // The dormant renderers, and those of copies made ahead, change seldom (a crew member
+    // starting or ending its work, a cut): their room is counted again only when a list did.
     const auto& dormant = RenderRegistry::dormant();
-    if (dormant != dormantSeen_) {
-        SetAsideRoom(dormantSeen_, dormant.size());
+    const auto& aside = RenderRegistry::setAside();
+    const bool same = dormantSeen_.size() == dormant.size() + aside.size() &&
+                      std::equal(dormant.begin(), dormant.end(), dormantSeen_.begin()) &&
+                      std::equal(aside.begin(), aside.end(),
+                                 dormantSeen_.begin() + std::ptrdiff_t(dormant.size()));
+    if (!same) {
+        SetAsideRoom(dormantSeen_, dormant.size() + aside.size());
         dormantSeen_.assign(dormant.begin(), dormant.end());
+        dormantSeen_.insert(dormantSeen_.end(), aside.begin(), aside.end());
         dormantRoom_.clear();
-        for (const Renderer* r : dormant) {
+        for (const Renderer* r : dormantSeen_) {
             const Mesh* mesh = r->drawnMesh();
             if (!mesh || r->asSkinned() || r->merged_ ||
                 mesh->vertices().size() > MeshBatch::kMaxMemberVertices)
@@ -366,6 +407,24 @@ void RenderSystem::NoteDormantRoom() {
         }
     }
     for (const BatchRoom& room : dormantRoom_) AddRoom(batchRoom_, room);
+}
+
+void RenderSystem::KeepDormantBatches(const Camera& camera) {
+    // What dormant renderers and those of copies made ahead will draw (blood splats shown at a
+    // kill) has its batch kept ready with room for it: the first frame it is drawn makes and grows
+    // no batch.
+    for (const BatchRoom& dormant : dormantRoom_) {
+        const Material* m = dormant.material;
+        const bool transparent = m->isDecal() || m->isTransparent();
+        BatchSlot& slot = SlotFor(camera, m, transparent, 0);
+        slot.lastFrame = frame_;
+        if (m->isDecal()) {
+            slot.batch.SetAside(decalRoom_.members, decalRoom_.vertices, decalRoom_.indices);
+            continue;
+        }
+        for (const BatchRoom& room : batchRoom_)
+            if (room.material == m) slot.batch.SetAside(room.members, room.vertices, room.indices);
+    }
 }
 
 void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent) {
@@ -422,11 +481,13 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     const Vector3 corners[4] = {
         {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    // Room for every blob of the frame, seen or not: a caster walking into view grows nothing.
-    SetAsideRoom(blobPositions_, blobs_.size() * 4);
-    SetAsideRoom(blobUVs_, blobs_.size() * 4);
-    SetAsideRoom(blobColors_, blobs_.size() * 4);
-    SetAsideRoom(blobIndices_, blobs_.size() * 6);
+    // Room for every blob the frame could have, seen or not, and those of copies made ahead: a
+    // caster walking into view or placed grows nothing.
+    const size_t blobs = std::max(blobs_.size(), prepared_.size() + setAside_.renderers);
+    SetAsideRoom(blobPositions_, blobs * 4);
+    SetAsideRoom(blobUVs_, blobs * 4);
+    SetAsideRoom(blobColors_, blobs * 4);
+    SetAsideRoom(blobIndices_, blobs * 6);
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
@@ -492,11 +553,12 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     batchRoom_.clear();
     // Room for every prepared renderer in any list, seen or not: turning the view onto more of
     // them than ever before grows nothing.
-    SetAsideRoom(opaque_, preparedDraws_);
-    SetAsideRoom(decals_, preparedDraws_);
-    SetAsideRoom(transparent_, preparedDraws_ + particles_.size());
-    SetAsideRoom(batchRenderers_, preparedDraws_);
-    SetAsideRoom(batchMembers_, preparedDraws_);
+    SetAsideRoom(opaque_, drawRoom_);
+    SetAsideRoom(decals_, drawRoom_);
+    SetAsideRoom(transparent_, drawRoom_ + particles_.capacity());
+    SetAsideRoom(batchRenderers_, drawRoom_);
+    SetAsideRoom(batchMembers_, drawRoom_);
+    SetAsideRoom(batchRoom_, drawRoom_);  // a material per draw at most
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
         if ((camera.cullingMask & (1 << p.layer)) == 0 || !frustum.Intersects(p.bounds)) {
@@ -524,6 +586,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     decalRoom_ = BatchRoom{nullptr, 0, 0, 0};
     for (const BatchRoom& room : batchRoom_)
         if (room.material->isDecal()) decalRoom_.Add(room);
+    KeepDormantBatches(camera);
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);

@@ -21,7 +21,9 @@
 // through a grid over the ground, so the cost grows with the casters, not casters times
 // receivers; all of a camera's blobs are one mesh and one draw.
 //
-// Steady state allocates nothing: the per-frame lists keep their capacity.
+// Steady state allocates nothing: the per-frame lists keep their capacity, and room for the
+// renderers of copies made ahead (RenderRegistry::setAside), so placing one (a cut's piece, its
+// blood) grows no list, blob or batch.
 
 #include <memory>
 #include <vector>
@@ -158,15 +160,23 @@ private:
             indices += more.indices;
         }
     };
-    // Draws the prepared renderers could make (one per sub-mesh): the room of the frame's lists.
+    // Draws the prepared renderers could make (one per sub-mesh).
     size_t preparedDraws_ = 0;
+    // What the renderers of copies made ahead will bring once placed (RenderRegistry::setAside).
+    struct SetAsideCount {
+        size_t renderers = 0, draws = 0, bones = 0, particleSystems = 0;
+    } setAside_;
+    void CountSetAside();
+    // The room of the frame's lists: the prepared draws and those set aside.
+    size_t drawRoom_ = 0;
     std::vector<BatchRoom> batchRoom_;
     BatchRoom decalRoom_{nullptr, 0, 0, 0};  // every decal's room together
-    // The dormant renderers' room, counted again when their list changes.
+    // The dormant and set-aside renderers' room, counted again when their lists change.
     std::vector<BatchRoom> dormantRoom_;
     std::vector<Renderer*> dormantSeen_;
     static void AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more);
     void NoteDormantRoom();
+    void KeepDormantBatches(const Camera& camera);
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;

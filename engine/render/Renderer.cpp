@@ -18,6 +18,7 @@ Renderer::~Renderer() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
     RenderRegistry::Remove(RenderRegistry::created(), this);
     RenderRegistry::Remove(RenderRegistry::dormant(), this);
+    RenderRegistry::Remove(RenderRegistry::setAside(), this);
 }
 
 Material* Renderer::sharedMaterial() const {
@@ -94,8 +95,22 @@ void Renderer::Awake() {
 }
 void Renderer::SetAsideStorage() {
     keptInstances_.reserve(sharedMaterials.size());
+    RenderRegistry::Add(RenderRegistry::setAside(), this);
+    // A copy made ahead is placed later as a cut's piece: a part of this mesh with a cap
+    // sub-mesh, drawn as one (see MergedMaterials). Merging the whole mesh now, with a margin for
+    // the cap's rim and vertices split along the cut, gives that merge its storage.
+    const Mesh* mesh = drawnMesh();
+    if (!mesh || mesh->subMeshCount() < 2 || merged_) return;
+    std::vector<const Material*> slots;
+    for (int s = 0; s < mesh->subMeshCount(); ++s) slots.push_back(MaterialFor(s));
+    merged_ = std::make_unique<MergedMaterials>();
+    size_t indices = 0;
+    for (int s = 0; s < mesh->subMeshCount(); ++s) indices += mesh->GetTriangles(s).size();
+    const size_t vertices = mesh->vertices().size();
+    merged_->SetAside(*mesh, slots, vertices + vertices / 2, indices + indices / 2);
 }
 void Renderer::OnEnable() {
+    RenderRegistry::Remove(RenderRegistry::setAside(), this);
     RenderRegistry::Remove(RenderRegistry::dormant(), this);
     RenderRegistry::Add(RenderRegistry::renderers(), this);
 }

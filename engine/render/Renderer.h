@@ -74,7 +74,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    /// Room for the material copies it keeps once awake (see RetainInstances).
+    /// Room for the material copies it keeps once awake (see RetainInstances), and its sub-meshes
+    /// merged now with room for a cut's piece of them (MergedMaterials::SetAside).
     void SetAsideStorage() override;
 
 private:

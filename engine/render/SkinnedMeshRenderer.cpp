@@ -89,6 +89,12 @@ Bounds SkinnedMeshRenderer::bounds() const {
     return BoundsFor(skin);
 }
 
+void SkinnedMeshRenderer::SetAsideStorage() {
+    Renderer::SetAsideStorage();
+    RefreshBoneBounds();
+    usedBones_.reserve(kMaxBones);
+}
+
 Mesh* SkinnedMeshRenderer::SetOwnedMesh(std::unique_ptr<Mesh> m) {
     owned_ = std::move(m);
     sharedMesh = owned_.get();

@@ -43,6 +43,11 @@ public:
 
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
 
+protected:
+    /// Also finds each bone's box for the mesh it has now, which sizes that storage for the mesh
+    /// it is given once placed (a part of this one).
+    void SetAsideStorage() override;
+
 private:
     void RefreshBoneBounds() const;
 

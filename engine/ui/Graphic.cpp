@@ -61,6 +61,7 @@ const VertexHelper& Graphic::geometry() {
 }
 
 void Graphic::SetAsideGeometry() {
+    SetAsideBuildStorage();
     if (geometry_.vertices().capacity() > 0) return;
     size_t vertices = 0, indices = 0;
     GeometryRoom(vertices, indices);

@@ -83,6 +83,9 @@ protected:
         vertices = 4;
         indices = 6;
     }
+    /// What building its triangles needs besides them (a text's line breaks), set aside with
+    /// them (SetAsideGeometry).
+    virtual void SetAsideBuildStorage() {}
     /// The colour to give vertices (colour times tint).
     Color vertexColor() const { return color_ * tint_; }
 

@@ -161,14 +161,28 @@ void Text::CalculateLayoutInputVertical() {
     preferredHeight_ = preferredHeight();
 }
 
+size_t Text::CharacterRoom() const {
+    // Short texts (counters, labels) keep room for kShortTextRoom characters: a counter gaining a
+    // digit, or a label first shown, grows nothing.
+    return std::max(text_.size(), kShortTextRoom);
+}
+
 void Text::GeometryRoom(size_t& vertices, size_t& indices) const {
     // A quad per byte: at least one per drawn character.
-    vertices = text_.size() * 4;
-    indices = text_.size() * 6;
+    vertices = CharacterRoom() * 4;
+    indices = CharacterRoom() * 6;
+}
+
+void Text::SetAsideBuildStorage() {
+    // A caret per byte and one per line's end; a line per few characters at most.
+    carets_.reserve(CharacterRoom() + kShortLineRoom + 1);
+    lines_.reserve(kShortLineRoom);
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
     carets_.clear();
+    SetAsideBuildStorage();
+    vh.Reserve(CharacterRoom() * 4, CharacterRoom() * 6);
     RectTransform* rt = rectTransform();
     float ppu = 1;
     FontAtlas* atlas = Atlas(ppu);

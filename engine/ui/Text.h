@@ -64,6 +64,7 @@ public:
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     void GeometryRoom(size_t& vertices, size_t& indices) const override;
+    void SetAsideBuildStorage() override;
 
 private:
     struct Line {
@@ -77,6 +78,10 @@ private:
     /// Breaks the text into lines_ for a width in pixels (<= 0: no wrapping).
     void BreakLines(FontAtlas& atlas, float maxWidth) const;
     void Changed();
+    /// The characters its storage keeps room for (see kShortTextRoom).
+    size_t CharacterRoom() const;
+    static constexpr size_t kShortTextRoom = 16;
+    static constexpr size_t kShortLineRoom = 4;
 
     std::string text_;
     Ref<Font> font_;

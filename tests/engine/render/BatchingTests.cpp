@@ -259,6 +259,91 @@ TEST_F(Batching, RedoingAMergeForAColourChangeAllocatesNothingOnceWarm) {
     EXPECT_EQ(merged.material().name(), body->name() + " (merged)");
 }
 
+TEST_F(Batching, AMergeSetAsideForAWholeMeshTakesAPieceWithACapWithoutAllocating) {
+    // A cut's second piece: set aside from the whole crew member, drawn once placed with a part
+    // of its mesh plus a cap sub-mesh, its body material's instance and the cap's material.
+    auto body = Colored("Standard", Color(0, 0, 1, 1));
+    body->SetName("CrewBlue");
+    auto visor = Colored("Standard", Color(0.6f, 0.8f, 1, 1));
+    auto cap = Colored("Standard", Color(1, 0, 0, 1));
+    auto whole = TwoPartMesh();
+    whole->SetName("CrewBody");
+    auto piece = std::make_unique<engine::Mesh>();
+    piece->SetName("CrewBody");
+    const Vector3 v[5] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}};
+    piece->SetVertices(v);
+    piece->SetColors(std::vector<Color>(5, Color::white()));
+    piece->SetSubMeshCount(3);
+    const std::uint32_t kept[3] = {0, 1, 2}, visorPart[3] = {0, 2, 3}, capped[3] = {0, 3, 4};
+    piece->SetTriangles(kept, 0);
+    piece->SetTriangles(visorPart, 1);
+    piece->SetTriangles(capped, 2);
+    const engine::Material* wholeSlots[2] = {body.get(), visor.get()};
+    engine::MergedMaterials setAside, unprepared;
+    setAside.SetAside(*whole, wholeSlots, 12, 14);  // the piece merges to 9 vertices, 9 indices
+    // The body's own instance, made after the copy (a colour change while the crew member lives).
+    const std::shared_ptr<engine::Material> instance = engine::Material::CopyOf(*body);
+    const engine::Material* pieceSlots[3] = {instance.get(), visor.get(), cap.get()};
+    ASSERT_TRUE(unprepared.Update(*whole, wholeSlots));
+    std::uint64_t count = engine::MemoryCounters::allocationCount();
+    ASSERT_TRUE(setAside.Update(*piece, pieceSlots));
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(setAside.mesh().GetTriangles(0).size(), 9u);
+    EXPECT_EQ(setAside.material().name(), "CrewBlue (Instance) (merged)");
+    // What it saves: merged for the whole mesh only, the piece grows its storage.
+    count = engine::MemoryCounters::allocationCount();
+    ASSERT_TRUE(unprepared.Update(*piece, pieceSlots));
+    EXPECT_GT(engine::MemoryCounters::allocationCount(), count);
+}
+
+TEST_F(Batching, APlacedCopyMadeAheadGrowsNothingInTheRenderer) {
+    // A crew member (sub-meshes merged), a level piece and two blood splats (a decal material
+    // not drawn before), each copied ahead and placed later, in view, casting blob shadows: the
+    // frame's lists, the merge and the batches had room.
+    auto* body = engine_.Keep(Colored("Standard", Color(0, 0, 1, 1)));
+    auto* visor = engine_.Keep(Colored("Standard", Color(0.6f, 0.8f, 1, 1)));
+    auto* grey = engine_.Keep(Colored("Standard", Color(0.5f, 0.5f, 0.5f, 1)));
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), grey, Vector3(0, -2, 8));
+    floor->transform()->SetLocalScale(Vector3(40, 1, 40));
+    floor->castShadows = false;
+    engine::MeshRenderer* crew = engine_.Object("Crew", TwoPartMesh(), body, Vector3(-1, 0, 6));
+    crew->SetSharedMaterials({body, visor});
+    engine::MeshRenderer* piece = engine_.Object("Piece", Cube(), grey, Vector3(1, -1, 6));
+    auto* blood = engine_.Keep(Colored("Unlit", Color(0.6f, 0, 0, 1)));
+    blood->renderQueue = engine::RenderQueue::Decal;
+    engine::MeshRenderer* splat =
+        engine_.Object("Splat", Quad(0.2f, 0.2f), blood, Vector3(0, 0, 5));
+    splat->castShadows = false;
+    splat->gameObject()->SetActive(false);  // the original stays out of sight: only copies show
+    std::vector<engine::GameObject*> splats;
+    for (int i = 0; i < 2; ++i) splats.push_back(engine::InstantiateDetached(*splat->gameObject()));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine::GameObject* crewCopy = engine::InstantiateDetached(*crew->gameObject());
+    engine::GameObject* pieceCopy = engine::InstantiateDetached(*piece->gameObject());
+    engine_->Tick();
+    engine_->Tick();
+    const size_t draws = device_->draws().size();
+    const int shadows = system_->stats().shadows;
+
+    engine::PlaceDetached(*crewCopy, nullptr);
+    engine::PlaceDetached(*pieceCopy, nullptr);
+    for (engine::GameObject* s : splats) {
+        engine::PlaceDetached(*s, nullptr);
+        s->SetActive(true);
+    }
+    crewCopy->transform()->SetPosition(Vector3(-1, 0, 7));
+    pieceCopy->transform()->SetPosition(Vector3(1, -1, 7));
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    engine_->Tick();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(device_->draws().size(), draws + 2) << "the crew member's copy and the splats";
+    EXPECT_EQ(DrawOf(blood)->memberCount, 2);
+    EXPECT_EQ(DrawOf(grey)->memberCount, 3);
+    EXPECT_EQ(system_->stats().shadows, shadows + 2);
+}
+
 TEST_F(Batching, EveryBlobShadowIsInOneDrawOnItsOwnSurface) {
     auto* grey = engine_.Keep(Colored("Standard", Color::white()));
     engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), grey, Vector3(0, -2, 8));

@@ -199,6 +199,32 @@ TEST(Batching, GraphicsHiddenWhenTheCanvasFirstShowsAreShownWithoutGrowingIt) {
     EXPECT_GT(system.stats().vertices, 4 * 4 * 3);
 }
 
+TEST(Batching, ACounterGainingADigitAndALabelFirstShownGrowNothing) {
+    // The coin counter going from 9 to 10 at a kill, the victory title shown at the win.
+    ui_test::UiEngine ui;
+    engine::NullDevice device(1080, 1920);
+    engine::UiSystem& system = *engine::UiSystem::Find();
+    engine::Text* counter = DefaultControls::CreateText("Count", ui.root(), "901", 32, {300, 80});
+    engine::Text* title =
+        DefaultControls::CreateText("Title", ui.root(), "0", 32, {300, 80}, {0, 300});
+    title->gameObject()->SetActive(false);
+    system.Refresh();
+    system.Draw(device, true);
+    counter->SetText("9");  // the characters are in the font atlas already
+    system.Refresh();
+    system.Draw(device, true);
+    device.BeginFrame();
+    const std::uint64_t count = engine::MemoryCounters::allocationCount();
+    counter->SetText("10");
+    title->SetText("10 9");
+    title->gameObject()->SetActive(true);
+    system.Refresh();
+    system.Draw(device, true);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+    EXPECT_EQ(counter->characterCount(), 2);
+    EXPECT_EQ(title->characterCount(), 4);
+}
+
 TEST(ScrollView, DragScrollsContentAndCancelsTheButtonPressed) {
     ui_test::UiEngine ui;
     engine::ScrollRect* scroll = DefaultControls::CreateScrollView("Scroll", ui.root(), {400, 400});
