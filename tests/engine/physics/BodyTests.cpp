@@ -169,6 +169,55 @@ TEST_F(PhysicsTest, TheBodiesAndJointsOfACopyMadeAheadJoinTheWorldWithoutAllocat
     EXPECT_GT(engine::MemoryCounters::allocationCount(), unprepared);
 }
 
+// A crew member's ragdoll waits with its colliders off until the cut switches them on: set aside
+// ahead, as the crew member in the scene (SetAsideStorageUnder) or as its copy made ahead, they
+// join the world and their bones' bodies without allocating, and collide as any other.
+TEST_F(PhysicsTest, RagdollCollidersSetAsideJoinTheWorldWithoutAllocating) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* crew = Object("Crew", {0, 1, 0});
+    engine::GameObject* bone = Object("Bone", {0, 1, 0});
+    bone->transform()->SetParent(crew->transform(), true);
+    Body(*bone->transform(), true);
+    for (Vector3 size : {Vector3{0.3f, 0.3f, 0.3f}, Vector3{0.2f, 0.6f, 0.2f}}) {
+        auto* part = bone->AddComponent<engine::BoxCollider>();
+        part->size = size;
+        part->SetEnabled(false);
+    }
+    Step(1);
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::TryCurrent();
+    std::vector<engine::Collider*> parts;
+    const auto fall = [&](engine::GameObject& root) {
+        engine::Transform* b = root.transform()->GetChild(0);
+        b->gameObject()->GetComponentsInChildren(parts, true);
+        const int colliders = world.colliderCount();
+        const std::uint64_t before = engine::MemoryCounters::allocationCount();
+        for (engine::Collider* c : parts) c->SetEnabled(true);
+        b->GetComponent<engine::Rigidbody>()->isKinematic = false;
+        world.SyncTransforms();
+        const std::uint64_t allocations = engine::MemoryCounters::allocationCount() - before;
+        EXPECT_EQ(world.colliderCount(), colliders + 2);
+        Step(1);
+        return allocations;
+    };
+    engine::GameObject* copy = engine::InstantiateDetached(*crew);
+    world.SetAsideStorageUnder(*crew);
+    world.SetAsideStorageUnder(*crew);  // again: nothing more is set aside
+    // What it saves: a ragdoll without state set aside allocates when it falls (and the engine's
+    // own lists, of behaviours to start and of query shapes, find their room).
+    engine::GameObject* unprepared = engine::Instantiate(*crew);
+    unprepared->transform()->SetPosition({-3, 1, 0});
+    Step(1);
+    EXPECT_GT(fall(*unprepared), 0u);
+    EXPECT_EQ(fall(*crew), 0u);
+    engine::PlaceDetached(*copy, nullptr);
+    copy->transform()->SetPosition({3, 1, 0});
+    Step(1);
+    EXPECT_EQ(fall(*copy), 0u);
+    Step(100);
+    for (engine::GameObject* root : {crew, copy})
+        EXPECT_NEAR(root->transform()->GetChild(0)->position().y, 0.3f, 0.05f) << root->name();
+}
+
 TEST_F(PhysicsTest, AnimatedBonesWithoutCollidersKeepTheVelocityOfTheirMoves) {
     // A living ragdoll's bones: kinematic, no collider, jointed to one another. The physics may
     // leave them out of its steps, but what they report and hand on stays what their moves make.
