@@ -68,6 +68,8 @@ Engine::~Engine() {
         go->transform_->children_.clear();
     }
     while (!objects_.empty()) DeleteObject(*objects_.back());
+    // Spare components may hold storage set aside in the systems: they go while those are here.
+    SpareComponents::Clear();
     assets_->UnloadAll();
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();
