@@ -57,7 +57,8 @@ protected:
     virtual void OnDestroy() {}
     /// Called on the components of a copy made ahead of its use (InstantiateDetached), before it
     /// wakes: storage the component will need once awake (a particle system's particles) can be
-    /// grown here, so that placing the copy later allocates nothing.
+    /// grown here, so that placing the copy later allocates nothing. Also called on spare
+    /// components made ahead (SpareComponents), which belong to no object yet.
     virtual void SetAsideStorage() {}
 
 private:
@@ -66,6 +67,7 @@ private:
     friend class Lifecycle;
     friend class HierarchyCopy;
     friend class ObjectLoader;
+    friend class SpareComponents;
     friend GameObject* InstantiateDetached(const GameObject& original);
 
     GameObject* gameObject_ = nullptr;

@@ -50,6 +50,9 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     assets_ = std::make_unique<AssetDatabase>(options_.contentDir);
     scenes_ = std::make_unique<SceneManager>(*this);
     AddSystem<InputSystem>();
+    // Room for the destructions of a busy frame (a cut takes apart both pieces' animators and
+    // colliders), so that asking for one does not grow the queue in the middle of play.
+    destroyQueue_.reserve(64);
     clockStartNs_ = lastFrameNs_ = NowNs();
 }
 
@@ -68,6 +71,8 @@ Engine::~Engine() {
         go->transform_->children_.clear();
     }
     while (!objects_.empty()) DeleteObject(*objects_.back());
+    // Spare components may hold storage set aside in the systems: they go while those are here.
+    SpareComponents::Clear();
     assets_->UnloadAll();
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SpareComponents.h"
 
 namespace engine {
 
@@ -54,10 +55,12 @@ public:
     /// True for prefab templates (objects that belong to no scene).
     bool isTemplate() const { return scene_ == nullptr; }
 
-    /// Adds a component; on an active object its Awake and OnEnable run before this returns.
+    /// Adds a component; on an active object its Awake and OnEnable run before this returns. A
+    /// spare T made ahead (SpareComponents::SetAside) is used while any is left.
     template <class T>
     T* AddComponent() {
-        auto* c = new T();
+        T* c = SpareComponents::Take<T>();
+        if (!c) c = new T();
         AddComponentObject(std::unique_ptr<Component>(c));
         return c;
     }

@@ -5,17 +5,29 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/QueryShape.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
+// Out of line: the state set aside is a type of the physics world's own.
+Collider::Collider() = default;
+
 Collider::~Collider() {
     // Normally OnDisable has already left the world; a collider deleted without it must not leave a
     // dangling entry behind.
-    if (state_)
-        if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) world->RemoveCollider(*this);
+    if (state_ || setAside_) {
+        if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) {
+            world->RemoveCollider(*this);
+            world->ForgetSetAside(*this);
+        }
+    }
+}
+
+void Collider::SetAsideStorage() {
+    if (PhysicsWorld* world = PhysicsWorld::TryCurrent()) world->SetAsideCollider(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -14,6 +14,8 @@
 // Disabled colliders and colliders on inactive objects take part in nothing: no contacts, no
 // queries.
 
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
@@ -54,7 +56,7 @@ struct ColliderGeometry {
 class Collider : public Behaviour {
     ENGINE_TYPE(Collider, Behaviour)
 public:
-    Collider() = default;
+    Collider();
     ~Collider() override;
 
     /// A trigger volume reports entries and does not collide.
@@ -75,10 +77,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Its state in the physics world, made ahead (PhysicsWorld::SetAsideCollider).
+    void SetAsideStorage() override;
 
 private:
     friend class PhysicsWorld;
-    ColliderState* state_ = nullptr;  // set while the physics world knows the collider
+    ColliderState* state_ = nullptr;           // set while the physics world knows the collider
+    std::unique_ptr<ColliderState> setAside_;  // made ahead, taken when the collider joins
 };
 
 }  // namespace engine

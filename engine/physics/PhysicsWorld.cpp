@@ -269,11 +269,18 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.state_) return;
     static std::uint64_t s_order = 0;
-    auto s = std::make_unique<ColliderState>();
+    std::unique_ptr<ColliderState> s;
+    if (c.setAside_) {
+        s = std::move(c.setAside_);
+        --setAsideColliders_;
+    } else {
+        s = std::make_unique<ColliderState>();
+    }
     s->collider = &c;
     s->order = ++s_order;
     c.state_ = s.get();
     colliders_.push_back(std::move(s));
+    KeepRoomForSetAside();
     syncDirty_ = true;
 }
 
@@ -329,9 +336,56 @@ void PhysicsWorld::SetAsideBody(Rigidbody& rb) {
     decltype(bodyByObject_) maker;
     maker.emplace(nullptr, nullptr);
     b->objectEntry = maker.extract(maker.begin());
+    KeepRoomForParts(*b, rb);
     rb.setAside_ = std::move(b);
     ++setAsideBodies_;
     KeepRoomForSetAside();
+}
+
+void PhysicsWorld::SetAsideCollider(Collider& c) {
+    if (c.state_ || c.setAside_) return;
+    c.setAside_ = std::make_unique<ColliderState>();
+    ++setAsideColliders_;
+    KeepRoomForSetAside();
+}
+
+void PhysicsWorld::ForgetSetAside(Collider& c) {
+    if (!c.setAside_) return;
+    c.setAside_.reset();
+    --setAsideColliders_;
+}
+
+// The colliders a body would own: those at or under its object that no other Rigidbody stands
+// between, enabled or not (a ragdoll's wait disabled until the cut).
+void PhysicsWorld::KeepRoomForParts(BodyState& b, const Rigidbody& rb) {
+    GameObject* go = rb.gameObject();
+    if (!go) return;
+    go->GetComponentsInChildren<Collider>(setAsideColliderScratch_, true);
+    size_t parts = 0;
+    for (const Collider* c : setAsideColliderScratch_) {
+        const Transform* t = c->transform();
+        while (t && t != rb.transform() && !t->gameObject()->GetComponent<Rigidbody>())
+            t = t->parent();
+        if (t == rb.transform()) ++parts;
+    }
+    if (parts > b.children.capacity()) b.children.reserve(parts);
+    // Building the body weighs its parts in a kept list.
+    if (parts > massScratch_.capacity()) massScratch_.reserve(parts);
+}
+
+void PhysicsWorld::SetAsideStorageUnder(GameObject& root) {
+    // Colliders first: counting a body's parts (below) reuses their list.
+    root.GetComponentsInChildren<Collider>(setAsideColliderScratch_, true);
+    root.GetComponentsInChildren<Rigidbody>(setAsideBodyScratch_, true);
+    root.GetComponentsInChildren<CharacterJoint>(setAsideJointScratch_, true);
+    for (Collider* c : setAsideColliderScratch_) SetAsideCollider(*c);
+    for (Rigidbody* rb : setAsideBodyScratch_) {
+        if (rb->state_)
+            KeepRoomForParts(*rb->state_, *rb);
+        else
+            SetAsideBody(*rb);
+    }
+    for (CharacterJoint* j : setAsideJointScratch_) SetAsideJoint(*j);
 }
 
 void PhysicsWorld::SetAsideJoint(CharacterJoint& j) {
@@ -363,6 +417,10 @@ void PhysicsWorld::KeepRoomForSetAside() {
     };
     keepRoom(bodies_, setAsideBodies_);
     keepRoom(joints_, setAsideJoints_);
+    keepRoom(colliders_, setAsideColliders_);
+    // Any collider may become a moving query shape (a ragdoll's bone turning dynamic at a cut).
+    movingScratch_.reserve(colliders_.capacity());
+    movingShapes_.reserve(colliders_.capacity());
     const size_t entries = bodyByObject_.size() + setAsideBodies_ + 1;
     if (float(entries) > bodyByObject_.max_load_factor() * float(bodyByObject_.bucket_count()))
         bodyByObject_.reserve(std::max(entries, bodyByObject_.size() * 3 / 2));

@@ -104,10 +104,20 @@ public:
     /// state it takes when it joins the world, and keeps room for it in the world's lists, so
     /// that joining (placing the copy) allocates nothing. A body or joint that goes without
     /// joining gives its room back (ForgetSetAside).
+    /// Colliders too: their state, and room in the list of colliders. A body set aside also keeps
+    /// room for every collider under it that could become a part of it.
+    void SetAsideCollider(Collider& c);
     void SetAsideBody(Rigidbody& rb);
     void SetAsideJoint(CharacterJoint& j);
+    void ForgetSetAside(Collider& c);
     void ForgetSetAside(Rigidbody& rb);
     void ForgetSetAside(CharacterJoint& j);
+    /// The same for an object already in the scene, ahead of the colliders, bodies and joints
+    /// under `root` that are not in the world yet (a crew member's ragdoll, waiting disabled)
+    /// joining it, and of the colliders that will become parts of its bodies: when they join, by
+    /// being enabled, nothing is allocated for them. What is in the world already is left as it
+    /// is; calling it again sets aside only what is new.
+    void SetAsideStorageUnder(GameObject& root);
     /// The current engine's physics world, or null when none has been made.
     static PhysicsWorld* TryCurrent();
 
@@ -145,6 +155,8 @@ private:
     void RefreshQueryLayers();
     BodyState* FindBodyFor(const Collider& c) const;
     void KeepRoomForSetAside();
+    /// Room in a body's list of parts for every collider under its object that it would own.
+    void KeepRoomForParts(BodyState& b, const Rigidbody& rb);
 
     std::unique_ptr<Bullet> bt_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
@@ -156,6 +168,7 @@ private:
     std::uint64_t bodyGeneration_ = 1;  // bumped when bodies come or go
     size_t setAsideBodies_ = 0;         // bodies and joints with state set aside, not joined yet
     size_t setAsideJoints_ = 0;
+    size_t setAsideColliders_ = 0;
 
     StaticColliderTree staticTree_;
     std::vector<QueryShape> movingShapes_;         // grouped by layer
@@ -179,6 +192,9 @@ private:
     std::vector<Collider*> colliderScratch_;
     std::vector<QueryShape> staticScratch_;
     std::vector<float> massScratch_;
+    std::vector<Collider*> setAsideColliderScratch_;
+    std::vector<Rigidbody*> setAsideBodyScratch_;
+    std::vector<CharacterJoint*> setAsideJointScratch_;
 };
 
 }  // namespace engine

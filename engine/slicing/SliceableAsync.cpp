@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,6 +61,9 @@ void SliceableAsync::Awake() {
 void SliceableAsync::MakePieceAhead() {
     DropSpare();
     spare_ = InstantiateDetached(*gameObject());
+    // The piece that stays is this object: what the copy sets aside for the colliders, bodies and
+    // joints that join the world at the cut (a ragdoll's, switched on then), it sets aside too.
+    Engine::Current().GetOrAddSystem<PhysicsWorld>().SetAsideStorageUnder(*gameObject());
 }
 
 void SliceableAsync::DropSpare() {

@@ -30,7 +30,9 @@
 //
 // The copy can be made ahead (MakePieceAhead, when the object starts): it then waits out of the
 // world, and the cut brings it up to date and places it (InstantiateReusing) instead of copying
-// the object through a document at that moment; the piece is the same either way.
+// the object through a document at that moment; the piece is the same either way. The physics
+// state of the colliders, bodies and joints under the object that are not in the world yet is set
+// aside then as well (PhysicsWorld::SetAsideStorageUnder), for both pieces.
 
 #include <memory>
 #include <optional>

@@ -5,6 +5,7 @@
 
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SpareComponents.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/platform/MemoryCounters.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
@@ -167,6 +168,90 @@ TEST_F(PhysicsTest, TheBodiesAndJointsOfACopyMadeAheadJoinTheWorldWithoutAllocat
     const std::uint64_t unprepared = engine::MemoryCounters::allocationCount();
     arm->GetComponent<engine::Rigidbody>()->SetEnabled(true);
     EXPECT_GT(engine::MemoryCounters::allocationCount(), unprepared);
+}
+
+// A crew member's ragdoll waits with its colliders off until the cut switches them on: set aside
+// ahead, as the crew member in the scene (SetAsideStorageUnder) or as its copy made ahead, they
+// join the world and their bones' bodies without allocating, and collide as any other.
+TEST_F(PhysicsTest, RagdollCollidersSetAsideJoinTheWorldWithoutAllocating) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* crew = Object("Crew", {0, 1, 0});
+    engine::GameObject* bone = Object("Bone", {0, 1, 0});
+    bone->transform()->SetParent(crew->transform(), true);
+    Body(*bone->transform(), true);
+    for (Vector3 size : {Vector3{0.3f, 0.3f, 0.3f}, Vector3{0.2f, 0.6f, 0.2f}}) {
+        auto* part = bone->AddComponent<engine::BoxCollider>();
+        part->size = size;
+        part->SetEnabled(false);
+    }
+    Step(1);
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::TryCurrent();
+    std::vector<engine::Collider*> parts;
+    const auto fall = [&](engine::GameObject& root) {
+        engine::Transform* b = root.transform()->GetChild(0);
+        b->gameObject()->GetComponentsInChildren(parts, true);
+        const int colliders = world.colliderCount();
+        const std::uint64_t before = engine::MemoryCounters::allocationCount();
+        for (engine::Collider* c : parts) c->SetEnabled(true);
+        b->GetComponent<engine::Rigidbody>()->isKinematic = false;
+        world.SyncTransforms();
+        const std::uint64_t allocations = engine::MemoryCounters::allocationCount() - before;
+        EXPECT_EQ(world.colliderCount(), colliders + 2);
+        Step(1);
+        return allocations;
+    };
+    engine::GameObject* copy = engine::InstantiateDetached(*crew);
+    world.SetAsideStorageUnder(*crew);
+    world.SetAsideStorageUnder(*crew);  // again: nothing more is set aside
+    // What it saves: a ragdoll without state set aside allocates when it falls (and the engine's
+    // own lists, of behaviours to start and of query shapes, find their room).
+    engine::GameObject* unprepared = engine::Instantiate(*crew);
+    unprepared->transform()->SetPosition({-3, 1, 0});
+    Step(1);
+    EXPECT_GT(fall(*unprepared), 0u);
+    EXPECT_EQ(fall(*crew), 0u);
+    engine::PlaceDetached(*copy, nullptr);
+    copy->transform()->SetPosition({3, 1, 0});
+    Step(1);
+    EXPECT_EQ(fall(*copy), 0u);
+    Step(100);
+    for (engine::GameObject* root : {crew, copy})
+        EXPECT_NEAR(root->transform()->GetChild(0)->position().y, 0.3f, 0.05f) << root->name();
+}
+
+// Components a cut adds (a piece's Rigidbody, its trigger) are taken from spares made ahead: the
+// adding allocates nothing, the spare takes the id a component made then would, and it acts as one.
+TEST_F(PhysicsTest, SpareComponentsAreAddedWithoutAllocating) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    engine::SpareComponents::SetAside<engine::Rigidbody>(1);
+    engine::SpareComponents::SetAside<engine::BoxCollider>(2);
+    EXPECT_EQ(engine::SpareComponents::count<engine::BoxCollider>(), 2u);
+    engine::GameObject* piece = Object("Piece", {0, 2, 0});
+    // Room in its list of components and in the engine's behaviours: components came and went.
+    // (The engine swaps its lists of behaviours to start each frame: both have grown.)
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int i = 0; i < 2; ++i) piece->AddComponent<ContactCounter>();
+        Step(1);
+    }
+    for (auto* c : piece->GetComponents<ContactCounter>()) engine::DestroyImmediate(c);
+    Step(1);
+    const int idBefore = engine::GameObject::Create("Later")->transform()->GetInstanceID();
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    auto* rb = piece->AddComponent<engine::Rigidbody>();
+    auto* box = piece->AddComponent<engine::BoxCollider>();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount() - before, 0u);
+    EXPECT_EQ(rb->GetInstanceID(), idBefore + 1);
+    EXPECT_EQ(box->GetInstanceID(), idBefore + 2);
+    EXPECT_EQ(engine::SpareComponents::count<engine::Rigidbody>(), 0u);
+    EXPECT_EQ(engine::SpareComponents::count<engine::BoxCollider>(), 1u);
+    EXPECT_NE(Object("Other", {5, 2, 0})->AddComponent<engine::Rigidbody>(), nullptr)
+        << "none left: a new one is made";
+    box->size = {0.5f, 0.5f, 0.5f};
+    Step(100);
+    EXPECT_NEAR(piece->transform()->position().y, 0.25f, 0.05f);
+    // The spare left over goes with the engine, giving back what it set aside in the world.
+    engine_.reset();
+    EXPECT_EQ(engine::SpareComponents::count<engine::BoxCollider>(), 0u);
 }
 
 TEST_F(PhysicsTest, AnimatedBonesWithoutCollidersKeepTheVelocityOfTheirMoves) {
