@@ -41,6 +41,14 @@ public:
         }
     }
 
+    /// Makes as many spare T as it takes for `count` to wait: for a need that is not added up
+    /// (what the crew members alive now may need), so that spares left over from before count.
+    template <class T>
+    static void SetAsideAtLeast(size_t count) {
+        const size_t have = PoolOf<T>().items.size();
+        if (have < count) SetAside<T>(count - have);
+    }
+
     /// A spare T with a fresh instance id, owned by the caller from now on; null when none is left.
     template <class T>
     static T* Take() {

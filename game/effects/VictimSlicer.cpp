@@ -8,10 +8,12 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
+#include "engine/core/SpareComponents.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,7 +46,10 @@ void VictimSlicer::Start() {
     // then.
     if (isDead_ || _maxSliceCount == 0) return;
     // A Zabbo-style victim dies whole (Victim::Slice): it is never cut, so it needs no copy.
-    if (!victim || !victim->IsZabboCharacter()) MakePieceAhead();
+    if (!victim || !victim->IsZabboCharacter()) {
+        MakePieceAhead();
+        SetAsideCutComponents();
+    }
     if (!_bloodPrefub) return;
     constexpr size_t kRimsPerSide = 4;
     size_t bodyMeshes = 0;
@@ -69,7 +74,27 @@ void VictimSlicer::Start() {
                 t->ReserveChildren(t->children().size() + bodyMeshes * 2 * kRimsPerSide);
 }
 
+// A cut adds a body to each piece (OnSliceFinished, Push) and a trigger to the piece that goes on
+// (Victim::KillPiece): spares for every crew member still waiting for its cut, counted anew each
+// time, so that those left when a level ends serve the next one.
+int VictimSlicer::s_waitingCuts = 0;
+
+void VictimSlicer::SetAsideCutComponents() {
+    if (waitingCut_) return;
+    waitingCut_ = true;
+    ++s_waitingCuts;
+    engine::SpareComponents::SetAsideAtLeast<engine::Rigidbody>(2 * size_t(s_waitingCuts));
+    engine::SpareComponents::SetAsideAtLeast<engine::MeshCollider>(size_t(s_waitingCuts));
+}
+
+void VictimSlicer::StopWaitingForCut() {
+    if (!waitingCut_) return;
+    waitingCut_ = false;
+    --s_waitingCuts;
+}
+
 void VictimSlicer::OnDestroy() {
+    StopWaitingForCut();
     SliceableAsync::OnDestroy();
     for (const engine::Ref<GameObject>& spare : spareBlood_)
         if (spare && spare->isTemplate()) engine::DestroyImmediate(spare.get());
@@ -122,6 +147,7 @@ void VictimSlicer::OnSliceFinished(const engine::SliceResult& result) {
         DieWhole("the cut crossed nothing of its body");
         return;
     }
+    StopWaitingForCut();
     AddBlood(result);
     GameObject& negative = *result.negative;
     GameObject& positive = *result.positive;
@@ -154,6 +180,7 @@ void VictimSlicer::OnSliceFinished(const engine::SliceResult& result) {
 }
 
 void VictimSlicer::DieWhole(const char* why) {
+    StopWaitingForCut();
     Victim* own = OwnVictim();
     if (!own || own->isDead) return;
     engine::Log::Warning("\"{}\" dies whole: {}", gameObject()->path(), why);

@@ -111,8 +111,13 @@ private:
     Victim* OwnVictim();
 
     engine::GameObject* TakeBlood(engine::Transform& parent);
+    void SetAsideCutComponents();
+    void StopWaitingForCut();
 
     bool isDead_ = false;
+    // Counted among the crew members whose cut's components wait as spares (see the .cpp).
+    bool waitingCut_ = false;
+    static int s_waitingCuts;
     // Blood copies made ahead and not placed yet (see above).
     std::vector<engine::Ref<engine::GameObject>> spareBlood_;
     // The colliders the ragdoll conversion has just removed (they go at the end of the frame).
