@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/InputSystem.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -44,6 +45,11 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("an engine is already running");
     if (options_.contentDir.empty()) options_.contentDir = Paths::ContentDir();
     g_current = this;
+    // A level's behaviours start in one batch; a kill's pieces add a few later.
+    startBatch_.reserve(256);
+    pendingStart_.reserve(256);
+    // Routines of every kind small enough, a few each, ready before play starts.
+    RoutineFramePool::Reserve(4, 1024);
     RegisterCoreModule();
     Time::s_ = Time::State{};
     Random::InitState(options_.seed);

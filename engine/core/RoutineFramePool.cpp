@@ -1,5 +1,7 @@
 #include "engine/core/RoutineFramePool.h"
 
+#include <algorithm>
+
 #include <new>
 #include <utility>
 
@@ -94,6 +96,22 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     f->next = lists.heads[c];
     lists.heads[c] = f;
     ++lists.count;
+}
+
+void RoutineFramePool::Reserve(std::size_t frames, std::size_t upToSize) {
+    if (!kPooling || t_listsGone || upToSize == 0) return;
+    Lists& lists = ThreadLists();
+    const std::size_t classes = ClassOf(std::min(upToSize, kLargest)) + 1;
+    for (std::size_t c = 0; c < classes; ++c) {
+        std::size_t waiting = 0;
+        for (const FreeFrame* f = lists.heads[c]; f && waiting < frames; f = f->next) ++waiting;
+        for (; waiting < frames; ++waiting) {
+            auto* f = static_cast<FreeFrame*>(::operator new((c + 1) * kStep));
+            f->next = lists.heads[c];
+            lists.heads[c] = f;
+            ++lists.count;
+        }
+    }
 }
 
 bool RoutineFramePool::pooling() {

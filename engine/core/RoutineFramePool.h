@@ -25,6 +25,10 @@ public:
     static bool pooling();
     /// Frames of this thread waiting on its free lists.
     static std::size_t pooledFrames();
+    /// Puts frames on this thread's lists until every size class up to `upToSize` bytes holds at
+    /// least `frames` of them: the first routine of a kind started in a busy frame (a crew member
+    /// hearing a death) then takes one instead of allocating. Nothing in builds without pooling.
+    static void Reserve(std::size_t frames, std::size_t upToSize);
 };
 
 }  // namespace engine

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+SlicingSystem::SlicingSystem() {
+    // Room for the cuts a busy moment has in flight, so that asking for one grows no list.
+    constexpr size_t kInFlight = 16;
+    queue_.reserve(kInFlight);
+    running_.reserve(kInFlight);
+    pending_.reserve(kInFlight);
+}
+
 SlicingSystem::~SlicingSystem() {
     {
         std::lock_guard lock(mutex_);
@@ -62,7 +70,7 @@ void SlicingSystem::WorkerLoop() {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (stop_) return;
         std::shared_ptr<SliceJob> job = std::move(queue_.front());
-        queue_.pop_front();
+        queue_.erase(queue_.begin());
         lock.unlock();
         job->Run();
         lock.lock();

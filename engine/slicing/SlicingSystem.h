@@ -27,7 +27,7 @@ struct SliceJob;
 
 class SlicingSystem : public EngineSystem {
 public:
-    SlicingSystem() = default;
+    SlicingSystem();
     ~SlicingSystem() override;
 
     /// A job to fill in: a kept one when there is one (with its storage), else a new one.
@@ -71,7 +71,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;  // the worker: work or stop
     std::condition_variable done_;  // waiters: a job finished
-    std::deque<std::shared_ptr<SliceJob>> queue_;
+    // Jobs waiting for the worker, oldest first (a few at most: a vector keeps its room, where a
+    // deque would make and free blocks as it moves along).
+    std::vector<std::shared_ptr<SliceJob>> queue_;
     std::vector<const SliceJob*> running_;  // queued or being cut
     bool stop_ = false;
     std::thread worker_;
