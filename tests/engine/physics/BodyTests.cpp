@@ -106,17 +106,9 @@ TEST_F(PhysicsTest, TheDepenetrationCapMakesOverlappingBodiesPartSlowly) {
 }
 
 TEST_F(PhysicsTest, ACharacterJointHoldsAndLimitsAHangingLimb) {
-    auto* shoulder = Box("Shoulder", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
-    Body(*shoulder, true);
-    engine::GameObject* arm = Object("Arm", {1, 5, 0});
-    auto* capsule = arm->AddComponent<engine::CapsuleCollider>();
-    capsule->direction = 0;
-    capsule->radius = 0.1f;
-    capsule->height = 1.6f;
-    Body(*capsule);
-    auto* joint = arm->AddComponent<engine::CharacterJoint>();
-    joint->connectedBody = shoulder->attachedRigidbody();
-    joint->anchor = {-1, 0, 0};    // at the shoulder
+    const Limb limb = HangingLimb();
+    engine::GameObject* arm = limb.arm;
+    engine::CharacterJoint* joint = limb.joint;
     joint->axis = {1, 0, 0};       // twist along the arm
     joint->swingAxis = {0, 0, 1};  // swing 1 about the forward axis: the arm drops
     joint->swing1Limit = 30;
@@ -135,18 +127,10 @@ TEST_F(PhysicsTest, ACharacterJointHoldsAndLimitsAHangingLimb) {
 // A copy made ahead (a cut's piece) sets its bodies' and joints' state aside: they join the world
 // without allocating, and act as any other.
 TEST_F(PhysicsTest, TheBodiesAndJointsOfACopyMadeAheadJoinTheWorldWithoutAllocating) {
-    auto* shoulder = Box("Shoulder", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
-    Body(*shoulder, true);
-    engine::GameObject* arm = Object("Arm", {1, 5, 0});
-    auto* capsule = arm->AddComponent<engine::CapsuleCollider>();
-    capsule->direction = 0;
-    capsule->radius = 0.1f;
-    capsule->height = 1.6f;
-    Body(*capsule)->SetEnabled(false);  // the copy joins with them off, to be switched on below
-    auto* joint = arm->AddComponent<engine::CharacterJoint>();
-    joint->connectedBody = shoulder->attachedRigidbody();
-    joint->anchor = {-1, 0, 0};
-    joint->SetEnabled(false);
+    const Limb limb = HangingLimb();
+    engine::GameObject* arm = limb.arm;
+    limb.body->SetEnabled(false);  // the copy joins with them off, to be switched on below
+    limb.joint->SetEnabled(false);
     Step(1);
     engine::PhysicsWorld& world = *engine::PhysicsWorld::TryCurrent();
     engine::GameObject* spare = engine::InstantiateDetached(*arm);

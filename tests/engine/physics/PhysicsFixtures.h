@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -81,6 +82,27 @@ protected:
         rb->isKinematic = kinematic;
         rb->useGravity = gravity;
         return rb;
+    }
+    /// A kinematic shoulder box at (0, 5, 0) and, beside it along +x, a capsule arm 1.6 long with
+    /// a body and a joint to the shoulder at its inner end.
+    struct Limb {
+        engine::GameObject* arm;
+        engine::Rigidbody* body;
+        engine::CharacterJoint* joint;
+    };
+    Limb HangingLimb() {
+        auto* shoulder = Box("Shoulder", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
+        Body(*shoulder, true);
+        engine::GameObject* arm = Object("Arm", {1, 5, 0});
+        auto* capsule = arm->AddComponent<engine::CapsuleCollider>();
+        capsule->direction = 0;
+        capsule->radius = 0.1f;
+        capsule->height = 1.6f;
+        engine::Rigidbody* body = Body(*capsule);
+        auto* joint = arm->AddComponent<engine::CharacterJoint>();
+        joint->connectedBody = shoulder->attachedRigidbody();
+        joint->anchor = {-1, 0, 0};  // at the shoulder
+        return {arm, body, joint};
     }
     template <class T>
     ContactCounter* Counter(T& on) {
