@@ -69,8 +69,18 @@ bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
 }
 
 void RenderSystem::CountSetAside() {
+    setAside_.particleSystems = RenderRegistry::setAsideParticleSystems().size();
+    // The copies made ahead change seldom (a crew member starting, a cut): counted again only
+    // when their list did, since a level keeps hundreds of them (its blood among them).
+    const auto& aside = RenderRegistry::setAside();
+    if (aside.size() == setAsideSeen_.size() &&
+        std::equal(aside.begin(), aside.end(), setAsideSeen_.begin()))
+        return;
+    setAsideSeen_.assign(aside.begin(), aside.end());
+    const size_t particleSystems = setAside_.particleSystems;
     setAside_ = SetAsideCount();
-    for (const Renderer* r : RenderRegistry::setAside()) {
+    setAside_.particleSystems = particleSystems;
+    for (const Renderer* r : aside) {
         const Mesh* mesh = r->drawnMesh();
         if (!mesh) continue;
         ++setAside_.renderers;
@@ -81,7 +91,6 @@ void RenderSystem::CountSetAside() {
                 std::min<size_t>(std::max(skinned->bones.size(), mesh->bindposes().size()),
                                  SkinnedMeshRenderer::kMaxBones);
     }
-    setAside_.particleSystems = RenderRegistry::setAsideParticleSystems().size();
 }
 
 void RenderSystem::Prepare() {

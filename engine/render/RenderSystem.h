@@ -166,6 +166,7 @@ private:
     struct SetAsideCount {
         size_t renderers = 0, draws = 0, bones = 0, particleSystems = 0;
     } setAside_;
+    std::vector<const Renderer*> setAsideSeen_;  // the list setAside_ was counted from
     void CountSetAside();
     // The room of the frame's lists: the prepared draws and those set aside.
     size_t drawRoom_ = 0;
