@@ -340,7 +340,9 @@ void FieldOfView::DrawFieldOfView() {
         old = cast;
     }
     if (mesh) WriteMesh(*mesh);
-    drawn_ = DrawnNow();
+    // The placement and settings are those read above; only the mesh moved on.
+    drawn_ = now;
+    drawn_.meshVersion = mesh ? mesh->version() : 0;
     drawnValid_ = true;
 }
 
