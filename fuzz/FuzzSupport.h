@@ -16,17 +16,19 @@ namespace fuzz {
 
 /// A folder of this process's own under the temporary directory, removed at exit.
 inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() /
-                 ("crewfall-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
+    // Never destroyed: the exit handler runs after the static destructors registered later than
+    // it, so a path object of static storage would already be gone when it is read there.
+    static const std::filesystem::path* const folder = [] {
+        auto* f = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                            ("crewfall-fuzz-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*f);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(ScratchFolder(), ec);
         });
         return f;
     }();
-    return folder;
+    return *folder;
 }
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -91,27 +91,38 @@ struct LevelSize {
     std::string name;
 };
 
-// Each shipped level's victims and walkable floor, once it has been set up.
+// Each shipped level's victims and walkable floor, once it has been set up. The game's data folder
+// goes when it is measured: a benchmark run leaves nothing behind in the temporary directory.
 LevelSize Measure(const fs::path& dataDir, int level) {
-    Game game(dataDir, level);
-    game.engine().RunFrames(3);
     LevelSize size;
     size.level = level;
-    if (auto* manager = engine::FindObjectOfType<LevelManager>(); manager && manager->level) {
-        size.victims = manager->amountVictimsLeft;
-        size.name = manager->level->gameObject()->name();
-        if (auto* surface = manager->level->navMeshSurface.get(); surface && surface->navMeshData())
-            size.area = surface->navMeshData()->walkableArea();
+    {
+        Game game(dataDir, level);
+        game.engine().RunFrames(3);
+        if (auto* manager = engine::FindObjectOfType<LevelManager>(); manager && manager->level) {
+            size.victims = manager->amountVictimsLeft;
+            size.name = manager->level->gameObject()->name();
+            if (auto* surface = manager->level->navMeshSurface.get();
+                surface && surface->navMeshData())
+                size.area = surface->navMeshData()->walkableArea();
+        }
     }
+    fs::remove_all(dataDir);
     return size;
 }
 
 int LevelCount() {
-    const fs::path dataDir = fs::temp_directory_path() / "crewfall-bench-count";
-    Game game(dataDir, 1);
-    game.engine().RunFrames(1);
-    auto* manager = engine::FindObjectOfType<LevelManager>();
-    return manager ? int(manager->levels.size()) : 0;
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("crewfall-bench-count-" + std::to_string(getpid()));
+    int count = 0;
+    {
+        Game game(dataDir, 1);
+        game.engine().RunFrames(1);
+        auto* manager = engine::FindObjectOfType<LevelManager>();
+        count = manager ? int(manager->levels.size()) : 0;
+    }
+    fs::remove_all(dataDir);
+    return count;
 }
 
 std::string Demangle(const std::type_info& type) {
