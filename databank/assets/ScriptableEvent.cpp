@@ -14,6 +14,10 @@ void ScriptableEvent<void>::RemoveOnInvoked(const Handler<>& handler) const {
     EventProvider<>::UnregisterEvent(EventKey(), handler);
 }
 
+void ScriptableEvent<void>::ExpectOnInvoked() const {
+    EventProvider<>::ExpectHandler(EventKey());
+}
+
 void ScriptableEvent<void>::Reflect(engine::TypeBuilder<Self>& t) {
     t.Method("Invoke", &Self::Invoke);
 }

@@ -34,6 +34,8 @@ public:
     void Invoke() const;
     void AddOnInvoked(const Handler<>& handler) const;
     void RemoveOnInvoked(const Handler<>& handler) const;
+    /// Room for a handler added later (see EventProvider<>::ExpectHandler).
+    void ExpectOnInvoked() const;
 
     static void Reflect(engine::TypeBuilder<Self>& t);
 };

@@ -15,6 +15,12 @@ void EventProvider<void>::UnregisterEvent(const DataKey& name, const HandlerType
     if (it != Table().end()) it->second.Remove(handler);
 }
 
+void EventProvider<void>::ExpectHandler(const DataKey& name) {
+    auto it = Table().find(name);
+    if (it == Table().end()) it = Table().emplace(name, HandlerSet<>()).first;
+    it->second.Expect();
+}
+
 void EventProvider<void>::Invoke(const DataKey& name) {
     auto it = Table().find(name);
     if (it != Table().end()) it->second.Invoke();

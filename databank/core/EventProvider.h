@@ -75,6 +75,8 @@ public:
 
     static void RegisterEvent(const DataKey& name, const HandlerType& handler);
     static void UnregisterEvent(const DataKey& name, const HandlerType& handler);
+    /// Room for one handler to be registered later under `name` (see HandlerSet::Expect).
+    static void ExpectHandler(const DataKey& name);
     static void Invoke(const DataKey& name);
 
     static const Map& events();

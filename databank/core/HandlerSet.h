@@ -28,6 +28,7 @@ public:
     /// Adds `handler` unless an equal one is there; false when it was. An empty handler is refused.
     bool Add(const HandlerType& handler) {
         if (handler.empty() || Find(handler) >= 0) return false;
+        if (expected_ > 0) --expected_;
         if (!free_.empty()) {
             slots_[free_.back()] = handler;
             free_.pop_back();
@@ -51,6 +52,14 @@ public:
             free_.push_back(static_cast<std::uint32_t>(index));
         }
         return true;
+    }
+
+    /// Makes room for one more handler, added later (a listener made ahead and not enabled yet),
+    /// so that adding it takes nothing from the heap. Each add fills one expected place.
+    void Expect() {
+        ++expected_;
+        if (slots_.capacity() < slots_.size() + expected_)
+            slots_.reserve(slots_.size() + expected_);
     }
 
     bool Contains(const HandlerType& handler) const { return Find(handler) >= 0; }
@@ -120,6 +129,7 @@ private:
     std::vector<HandlerType> slots_;   // an empty handler marks a freed place
     std::vector<std::uint32_t> free_;  // freed places, the most recent last
     std::size_t count_ = 0;
+    std::size_t expected_ = 0;  // handlers announced by Expect and not added yet
 };
 
 }  // namespace OrvoGames::Internal::DataBank

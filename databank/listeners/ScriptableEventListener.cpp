@@ -10,6 +10,10 @@ void ScriptableEventListener::Reflect(engine::TypeBuilder<ScriptableEventListene
     t.Field("OnInvoked", &ScriptableEventListener::OnInvoked);
 }
 
+void ScriptableEventListener::SetAsideStorage() {
+    if (m_event) m_event->ExpectOnInvoked();
+}
+
 void ScriptableEventListener::OnEnable() {
     if (!m_event) {
         engine::Log::Warning("ScriptableEventListener on \"{}\" has no event asset (m_event)",

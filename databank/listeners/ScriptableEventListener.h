@@ -26,6 +26,8 @@ public:
     static void Reflect(engine::TypeBuilder<ScriptableEventListener>& t);
 
 protected:
+    /// A copy made ahead subscribes when placed: the event's handler set keeps room for it.
+    void SetAsideStorage() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -165,6 +165,8 @@ void Engine::RegisterBehaviour(Behaviour* b) {
 
 void Engine::RebuildUpdating() {
     updating_.clear();
+    // Room for every behaviour: enabling more at once than ever before (a panel's) grows nothing.
+    if (updating_.capacity() < behaviours_.size()) updating_.reserve(behaviours_.capacity());
     for (Behaviour* b : behaviours_)
         if (b && b->enableDelivered_) updating_.push_back(b);
     updatingStale_ = false;

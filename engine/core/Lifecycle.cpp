@@ -1,5 +1,8 @@
 #include "engine/core/Lifecycle.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -107,8 +110,21 @@ void Lifecycle::DestroyNow(GameObject& go) {
         // Deactivating the root deactivates the subtree, with the OnDisable calls.
         go.activeInHierarchy_ = false;
         Deactivate(go);
-        for (Transform* c : std::vector<Transform*>(go.transform()->children()))
-            c->gameObject()->RefreshActiveInHierarchy();
+        // The children as they were: an OnDisable may reparent one. A short list is kept on the
+        // stack, so that destroying an object in play takes nothing from the heap.
+        const std::vector<Transform*>& children = go.transform()->children();
+        constexpr size_t kOnStack = 32;
+        Transform* onStack[kOnStack];
+        std::vector<Transform*> onHeap;
+        Transform** copy = onStack;
+        if (children.size() > kOnStack) {
+            onHeap = children;
+            copy = onHeap.data();
+        } else {
+            std::copy(children.begin(), children.end(), onStack);
+        }
+        const size_t count = children.size();
+        for (size_t i = 0; i < count; ++i) copy[i]->gameObject()->RefreshActiveInHierarchy();
     }
     CallOnDestroy(go);
     go.transform()->AttachTo(nullptr, -1);

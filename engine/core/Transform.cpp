@@ -281,6 +281,7 @@ void Transform::AttachTo(Transform* parent, int index) {
         auto& siblings = parent_->children_;
         index = index < 0 ? int(siblings.size()) : std::min(index, int(siblings.size()));
         siblings.insert(siblings.begin() + index, this);
+        if (parent_->expectedChildren_ > 0) --parent_->expectedChildren_;
         go->MoveToScene(parent_->gameObject()->scene());
     } else if (Scene* scene = go->scene()) {
         scene->roots.push_back(go);

@@ -95,6 +95,12 @@ public:
     /// Room for `count` children in all: objects placed under this one later (blood on a bone)
     /// then grow no list. Never shrinks.
     void ReserveChildren(size_t count) { children_.reserve(count); }
+    /// Room for one more child placed later (a copy made ahead that will join its original's
+    /// parent): placing it grows no list. Each child placed fills one expected place.
+    void ExpectChild() {
+        ++expectedChildren_;
+        ReserveChildren(children_.size() + expectedChildren_);
+    }
     /// A direct child by name, or a path of names separated by '/' ("Body/Head"); null if none.
     Transform* Find(std::string_view nameOrPath) const;
     int GetSiblingIndex() const;
@@ -144,6 +150,7 @@ private:
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable bool rotationDirty_ = true;
+    std::uint32_t expectedChildren_ = 0;  // announced by ExpectChild, not placed yet
     mutable Vector3 worldScale_ = Vector3::one();
 };
 

@@ -1119,8 +1119,10 @@ void PhysicsWorld::GatherContacts() {
     btDispatcher& dispatcher = bt_->dispatcher;
     // A manifold gives at most one pair, and a collider mostly touches one thing at a time: the
     // step's lists hold twice the more of the two, so a knife drawn or pieces landing on the
-    // floor do not grow them step by step.
-    const size_t room = 2 * std::max(size_t(dispatcher.getNumManifolds()), colliders_.size());
+    // floor do not grow them step by step. Colliders set aside count already: a cut's pieces
+    // joining the world then grow none either.
+    const size_t room =
+        2 * std::max(size_t(dispatcher.getNumManifolds()), colliders_.size() + setAsideColliders_);
     SetAsideRoom(currentPairs_, room);
     SetAsideRoom(keyScratch_, room);
     SetAsideRoom(touchingKeys_, room);

@@ -1,5 +1,6 @@
 #include "engine/platform/Log.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +24,7 @@ using ListenerList = std::vector<Listener>;
 
 struct LogState {
     std::mutex mutex;
-    std::deque<LogEntry> history;
+    LogHistory history{Log::kHistory};
     std::shared_ptr<const ListenerList> listeners = std::make_shared<const ListenerList>();
     int nextId = 1;
     std::atomic<bool> echo{true};
@@ -41,6 +42,9 @@ LogState& State() {
 // delivering at the same moment.
 thread_local int t_depth = 0;
 thread_local bool t_notedDepth = false;
+// What the listeners of each nesting depth are given: kept, so that a message shorter than the
+// longest before it is handed over without taking anything from the heap.
+thread_local std::array<LogEntry, Log::kMaxDepth + 1> t_entries;
 
 }  // namespace
 
@@ -50,11 +54,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - state.start).count();
 
     std::shared_ptr<const ListenerList> listeners;
-    LogEntry entry{level, std::string(message), realTime};
     {
         std::lock_guard lock(state.mutex);
-        if (state.history.size() >= kHistory) state.history.pop_front();
-        state.history.push_back(entry);
+        state.history.Push(level, message, realTime);
         listeners = state.listeners;
     }
 
@@ -72,6 +74,10 @@ void Log::Write(LogLevel level, std::string_view message) {
         return;
     }
 
+    LogEntry& entry = t_entries[size_t(t_depth)];
+    entry.level = level;
+    entry.message.assign(message);
+    entry.realTime = realTime;
     ++t_depth;
     for (const Listener& listener : *listeners) {
         try {
@@ -86,14 +92,34 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
-    std::string message;
+    // Formatted on the stack: a message of usual length takes nothing from the heap.
+    fmt::memory_buffer message;
     try {
-        message = fmt::vformat(format, args);
+        fmt::vformat_to(fmt::appender(message), format, args);
     } catch (const std::exception& e) {
-        message = fmt::format("{} (format error: {})",
-                              std::string_view(format.data(), format.size()), e.what());
+        message.clear();
+        fmt::format_to(fmt::appender(message), "{} (format error: {})",
+                       std::string_view(format.data(), format.size()), e.what());
     }
-    Write(level, message);
+    Write(level, std::string_view(message.data(), message.size()));
+}
+
+LogHistory::LogHistory(std::size_t capacity) : slots_(capacity) {
+    // Room for a line of usual length in each entry, taken once when the log is first used.
+    for (LogEntry& e : slots_) e.message.reserve(120);
+}
+
+void LogHistory::Push(LogLevel level, std::string_view message, double realTime) {
+    LogEntry* slot = nullptr;
+    if (count_ < slots_.size()) {
+        slot = &slots_[(head_ + count_++) % slots_.size()];
+    } else {
+        slot = &slots_[head_];
+        head_ = (head_ + 1) % slots_.size();
+    }
+    slot->level = level;
+    slot->message.assign(message);
+    slot->realTime = realTime;
 }
 
 int Log::AddListener(std::function<void(const LogEntry&)> listener) {
@@ -117,20 +143,23 @@ void Log::RemoveListener(int id) {
     state.listeners = std::move(next);
 }
 
-const std::deque<LogEntry>& Log::History() {
+const LogHistory& Log::History() {
     return State().history;
 }
 
 std::vector<LogEntry> Log::CopyHistory() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    return {state.history.begin(), state.history.end()};
+    std::vector<LogEntry> copy;
+    copy.reserve(state.history.size());
+    for (size_t i = 0; i < state.history.size(); ++i) copy.push_back(state.history[i]);
+    return copy;
 }
 
 void Log::ClearHistory() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.history.clear();
+    state.history.Clear();
 }
 
 void Log::SetEcho(bool on) {

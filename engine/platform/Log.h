@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,9 +15,29 @@ enum class LogLevel { Info, Warning, Error };
 
 // One logged message as listeners and the history see it.
 struct LogEntry {
-    LogLevel level;
+    LogLevel level = LogLevel::Info;
     std::string message;
-    double realTime;  // seconds of real (unscaled) time since the log was first used
+    double realTime = 0;  // seconds of real (unscaled) time since the log was first used
+};
+
+// The last entries logged, oldest first, in a ring of kept entries: once each has held a message
+// as long as a new one, logging takes nothing from the heap.
+class LogHistory {
+public:
+    explicit LogHistory(std::size_t capacity);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    /// The i-th oldest entry.
+    const LogEntry& operator[](std::size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
+    const LogEntry& front() const { return (*this)[0]; }
+    const LogEntry& back() const { return (*this)[count_ - 1]; }
+    /// Copies `message` into the next entry, dropping the oldest when the ring is full.
+    void Push(LogLevel level, std::string_view message, double realTime);
+    void Clear() { head_ = count_ = 0; }
+
+private:
+    std::vector<LogEntry> slots_;
+    std::size_t head_ = 0, count_ = 0;
 };
 
 // The engine's log: every subsystem and the game report through it.
@@ -76,7 +95,7 @@ public:
     static void RemoveListener(int id);
 
     // The last kHistory entries, oldest first.
-    static const std::deque<LogEntry>& History();
+    static const LogHistory& History();
     static std::vector<LogEntry> CopyHistory();
     static void ClearHistory();
 

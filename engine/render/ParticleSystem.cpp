@@ -51,6 +51,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::SetAsideStorage() {
     Reserve();
     RenderRegistry::Add(RenderRegistry::setAsideParticleSystems(), this);
+    RenderRegistry::KeepRoomForWaiting();
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,5 +1,7 @@
 #include "engine/render/RenderRegistry.h"
 
+#include "engine/core/Room.h"
+
 namespace engine {
 
 std::vector<Camera*>& RenderRegistry::cameras() {
@@ -33,6 +35,11 @@ std::vector<ParticleSystem*>& RenderRegistry::setAsideParticleSystems() {
 std::vector<Renderer*>& RenderRegistry::created() {
     static std::vector<Renderer*> list;
     return list;
+}
+
+void RenderRegistry::KeepRoomForWaiting() {
+    SetAsideRoom(renderers(), renderers().size() + dormant().size() + setAside().size());
+    SetAsideRoom(particleSystems(), particleSystems().size() + setAsideParticleSystems().size());
 }
 
 }  // namespace engine

@@ -32,6 +32,10 @@ public:
     static std::vector<Renderer*>& setAside();
     static std::vector<ParticleSystem*>& setAsideParticleSystems();
 
+    /// Gives the enabled lists room for every renderer and particle system waiting (dormant or set
+    /// aside), so that enabling one in play grows neither: called as one starts waiting.
+    static void KeepRoomForWaiting();
+
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {
         for (T* t : list)

@@ -44,7 +44,11 @@ Material* Renderer::OwnInstance(size_t slot) {
     Material* current = sharedMaterials[slot].get();
     if (current && current == ownInstances_[slot]) return current;
     std::shared_ptr<Material> copy;
-    if (current) {
+    if (slot == 0 && preparedInstance_ && current && current == preparedFrom_) {
+        copy = std::move(preparedInstance_);
+        copy->CopyPropertiesFrom(*current);  // what changed in the shared one since
+        preparedFrom_ = nullptr;
+    } else if (current) {
         copy = Material::CopyOf(*current);
     } else {
         Material blank("Standard");
@@ -60,6 +64,16 @@ Material* Renderer::OwnInstance(size_t slot) {
 
 Material* Renderer::material() {
     return OwnInstance(0);
+}
+
+void Renderer::PrepareMaterial() {
+    Material* current = sharedMaterials.empty() ? nullptr : sharedMaterials[0].get();
+    if (!current || (!ownInstances_.empty() && current == ownInstances_[0])) return;
+    if (preparedInstance_ && preparedFrom_ == current) return;
+    preparedInstance_ = Material::CopyOf(*current);
+    preparedFrom_ = current;
+    if (ownInstances_.empty()) ownInstances_.resize(1, nullptr);
+    keptInstances_.reserve(keptInstances_.size() + 1);
 }
 
 const std::vector<Ref<Material>>& Renderer::materials() {
@@ -96,6 +110,7 @@ void Renderer::Awake() {
 void Renderer::SetAsideStorage() {
     keptInstances_.reserve(sharedMaterials.size());
     RenderRegistry::Add(RenderRegistry::setAside(), this);
+    RenderRegistry::KeepRoomForWaiting();
     // A copy made ahead is placed later as a cut's piece: a part of this mesh with a cap
     // sub-mesh, drawn as one (see MergedMaterials). Merging the whole mesh now, with a margin for
     // the cap's rim and vertices split along the cut, gives that merge its storage.
@@ -117,6 +132,7 @@ void Renderer::OnEnable() {
 void Renderer::OnDisable() {
     RenderRegistry::Remove(RenderRegistry::renderers(), this);
     RenderRegistry::Add(RenderRegistry::dormant(), this);
+    RenderRegistry::KeepRoomForWaiting();
     visible_ = false;
 }
 

@@ -51,6 +51,11 @@ public:
     void SetMaterial(Material* m) { SetSharedMaterial(m); }
     /// This renderer's own copies of every slot, made on first use.
     const std::vector<Ref<Material>>& materials();
+    /// Makes slot 0's own copy now and keeps it aside, unseen (the slot still holds the shared
+    /// material), so that the first material() call in play takes nothing from the heap: what a
+    /// wall that may fade prepares. material() then brings the copy up to date with the shared
+    /// material as it is by then. Nothing happens when slot 0 already holds its own copy.
+    void PrepareMaterial();
 
     /// The material that draws sub-mesh `subMesh`, or null.
     Material* MaterialFor(int subMesh) const;
@@ -85,7 +90,10 @@ private:
 
     std::vector<std::shared_ptr<Material>> keptInstances_;
     std::vector<const Material*> ownInstances_;  // per slot: the copy this renderer made
-    std::unique_ptr<MergedMaterials> merged_;    // the renderer's sub-meshes drawn as one
+    // Slot 0's copy made ahead (PrepareMaterial) and the shared material it was made from.
+    std::shared_ptr<Material> preparedInstance_;
+    const Material* preparedFrom_ = nullptr;
+    std::unique_ptr<MergedMaterials> merged_;  // the renderer's sub-meshes drawn as one
     bool visible_ = false;
 };
 

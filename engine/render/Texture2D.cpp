@@ -73,6 +73,15 @@ void Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba)
     Apply();
 }
 
+void Texture2D::CopyPixels(int width, int height, std::span<const std::uint8_t> rgba) {
+    if (width < 1 || height < 1 || rgba.size() != size_t(width) * height * 4)
+        throw std::invalid_argument("Texture2D::CopyPixels: expected width * height * 4 bytes");
+    width_ = width;
+    height_ = height;
+    pixels_.assign(rgba.begin(), rgba.end());
+    Apply();
+}
+
 void Texture2D::Reflect(TypeBuilder<Texture2D>& t) {
     t.Field("filterMode", &Texture2D::filterMode);
     t.Field("wrapMode", &Texture2D::wrapMode);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     /// Replaces the whole image: `rgba` must hold width * height * 4 bytes (else
     /// std::invalid_argument).
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// As SetPixels, copying `rgba` into the texture's own storage: an image redrawn often at one
+    /// size (a font atlas gaining glyphs) takes nothing from the heap.
+    void CopyPixels(int width, int height, std::span<const std::uint8_t> rgba);
     /// Marks the pixels as changed so the GPU copy is refreshed before the next draw.
     void Apply() { ++version_; }
     std::uint64_t version() const { return version_; }

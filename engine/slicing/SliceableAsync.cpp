@@ -61,6 +61,8 @@ void SliceableAsync::Awake() {
 void SliceableAsync::MakePieceAhead() {
     DropSpare();
     spare_ = InstantiateDetached(*gameObject());
+    // The copy joins this object's parent when placed.
+    if (Transform* parent = transform()->parent()) parent->ExpectChild();
     // The piece that stays is this object: what the copy sets aside for the colliders, bodies and
     // joints that join the world at the cut (a ragdoll's, switched on then), it sets aside too.
     Engine::Current().GetOrAddSystem<PhysicsWorld>().SetAsideStorageUnder(*gameObject());

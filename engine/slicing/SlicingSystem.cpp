@@ -13,6 +13,7 @@ SlicingSystem::SlicingSystem() {
     queue_.reserve(kInFlight);
     running_.reserve(kInFlight);
     pending_.reserve(kInFlight);
+    due_.reserve(kInFlight);
 }
 
 SlicingSystem::~SlicingSystem() {

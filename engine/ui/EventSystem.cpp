@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Room.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,9 @@ PointerEventData& EventSystem::Data(int pointerId) {
 }
 
 void EventSystem::Process() {
+    // Room for a hit on every graphic the canvases can show, made before any touch: a press on a
+    // panel shown for the first time grows nothing.
+    if (UiSystem* ui = UiSystem::Find()) SetAsideRoom(hits_, ui->roomForHits());
     for (const InputEvent& e : Input::frameEvents()) {
         using T = InputEvent::Type;
         if (e.type != T::PointerDown && e.type != T::PointerMove && e.type != T::PointerUp)

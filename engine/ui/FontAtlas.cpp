@@ -36,6 +36,9 @@ FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize)
     while (height_ < width_ && height_ < pixelSize_ + 2 * kPadding) height_ *= 2;
     pixels_.resize(size_t(width_) * height_ * 4);
     FillBlank(pixels_, 0);
+    // Room for the bitmap of a glyph twice the size high and wide: rasterising a character the
+    // first time a text shows it takes no list from the heap.
+    scratch_.reserve(size_t(2 * pixelSize_) * size_t(2 * pixelSize_));
     texture_ = std::make_unique<Texture2D>(width_, height_, Color(1, 1, 1, 0));
     texture_->SetName("Font Atlas");
     texture_->wrapMode = TextureWrapMode::Clamp;
@@ -143,7 +146,7 @@ FontAtlas::Glyph FontAtlas::Rasterise(std::uint32_t codepoint) {
 void FontAtlas::Flush() {
     if (!dirty_) return;
     dirty_ = false;
-    texture_->SetPixels(width_, height_, pixels_);
+    texture_->CopyPixels(width_, height_, pixels_);
     texture_->Apply();
 }
 

@@ -125,9 +125,11 @@ void UiSystem::SetAsideFor(CanvasData& data) {
         const Material* m = g->material() ? g->material() : DefaultMaterial(g->mainTexture());
         if (std::find(kinds.begin(), kinds.end(), m) == kinds.end()) kinds.push_back(m);
     }
-    // A batch per material at least, each with room for any of the graphics (see Rebuild).
-    data.mesh.SetSubMeshCount(int(kinds.size()));
-    for (size_t b = 0; b < kinds.size(); ++b) data.mesh.ReserveTriangles(int(b), data.roomIndices);
+    // A batch per material and as many again, where graphics of one material lie above and
+    // below another's, each with room for any of the graphics (see Rebuild).
+    const size_t batches = std::min(data.roomGraphics, 2 * kinds.size() + 1);
+    data.mesh.SetSubMeshCount(int(batches));
+    for (size_t b = 0; b < batches; ++b) data.mesh.ReserveTriangles(int(b), data.roomIndices);
     data.mesh.SetSubMeshCount(1);
     data.entries.reserve(data.roomGraphics);
     data.built.reserve(data.roomGraphics);
@@ -506,6 +508,12 @@ void UiSystem::Draw(RenderDevice& device, bool clear) {
             ++stats_.drawCalls;
         }
     }
+}
+
+size_t UiSystem::roomForHits() const {
+    size_t room = 0;
+    for (const auto& d : canvases_) room += std::max(d->roomGraphics, d->entries.size());
+    return room;
 }
 
 void UiSystem::Raycast(const Vector2& position, std::vector<RaycastResult>& results) const {

@@ -72,6 +72,8 @@ public:
     void Refresh();
     /// Every raycast-target graphic under the screen point, front to back (appended).
     void Raycast(const Vector2& screenPosition, std::vector<RaycastResult>& results) const;
+    /// The most hits one raycast can give: every graphic each canvas can show.
+    size_t roomForHits() const;
 
     /// Drawing lists rebuilt and draws issued to `device` (the render phase does this with the
     /// RenderSystem's device; benchmarks may call it directly).

@@ -40,9 +40,20 @@ engine::Transform* WallChecker::Player() {
 }
 
 engine::Routine WallChecker::CheckWallsForever() {
-    for (;;) {
+    for (bool first = true;; first = false) {
         co_await engine::WaitForSeconds(kCheckInterval);
+        // By the first check the level stands (it is made at the scene's start too).
+        if (first) PrepareWalls();
         CheckWall();
+    }
+}
+
+void WallChecker::PrepareWalls() {
+    for (engine::Collider* collider : engine::FindObjectsOfType<engine::Collider>()) {
+        if (collider->isTrigger || (kWallMask & (1 << collider->gameObject()->layer())) == 0)
+            continue;
+        if (auto* renderer = collider->GetComponentInChildren<engine::MeshRenderer>())
+            renderer->PrepareMaterial();
     }
 }
 

@@ -42,6 +42,9 @@ private:
     engine::Routine CheckWallsForever();
     void CheckWall();
     void ClearLastObject();
+    /// Every wall's own material made ahead, so that fading one in play takes nothing from the
+    /// heap (see Renderer::PrepareMaterial).
+    void PrepareWalls();
     /// The player's transform, looked for again while there is none (a player made later).
     engine::Transform* Player();
 };

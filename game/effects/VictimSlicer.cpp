@@ -305,17 +305,25 @@ void VictimSlicer::AddBlood(const engine::SliceResult& result) {
 }
 
 int VictimSlicer::HeaviestBone(const engine::SliceOutline& outline, int boneCount) {
-    // Kept between calls (cuts are taken up on the main thread): a cut's blood makes no lists.
-    static thread_local std::vector<float> weights;
-    weights.assign(size_t(std::max(boneCount, 0)), 0.0f);
+    // On the stack for a skeleton of usual size: a cut's blood takes nothing from the heap.
+    constexpr int kOnStack = 128;
+    float onStack[kOnStack];
+    std::vector<float> onHeap;
+    boneCount = std::max(boneCount, 0);
+    float* weights = onStack;
+    if (boneCount > kOnStack) {
+        onHeap.resize(size_t(boneCount));
+        weights = onHeap.data();
+    }
+    std::fill(weights, weights + boneCount, 0.0f);
     for (const engine::BoneWeight& bw : outline.boneWeights)
         for (size_t k = 0; k < 4; ++k) {
             const int b = bw.boneIndex[k];
-            if (b >= 0 && b < boneCount) weights[size_t(b)] += bw.weight[k];
+            if (b >= 0 && b < boneCount) weights[b] += bw.weight[k];
         }
     int best = 0;
     for (int b = 1; b < boneCount; ++b)
-        if (weights[size_t(b)] > weights[size_t(best)]) best = b;
+        if (weights[b] > weights[best]) best = b;
     return best;
 }
 
