@@ -42,6 +42,8 @@ LogState& State() {
 // delivering at the same moment.
 thread_local int t_depth = 0;
 thread_local bool t_notedDepth = false;
+// Room for a message of usual length, kept in every entry.
+constexpr size_t kUsualLength = 120;
 // What the listeners of each nesting depth are given: kept, so that a message shorter than the
 // longest before it is handed over without taking anything from the heap.
 thread_local std::array<LogEntry, Log::kMaxDepth + 1> t_entries;
@@ -75,6 +77,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 
     LogEntry& entry = t_entries[size_t(t_depth)];
+    if (entry.message.capacity() < kUsualLength) entry.message.reserve(kUsualLength);
     entry.level = level;
     entry.message.assign(message);
     entry.realTime = realTime;
@@ -106,7 +109,7 @@ void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_ar
 
 LogHistory::LogHistory(std::size_t capacity) : slots_(capacity) {
     // Room for a line of usual length in each entry, taken once when the log is first used.
-    for (LogEntry& e : slots_) e.message.reserve(120);
+    for (LogEntry& e : slots_) e.message.reserve(kUsualLength);
 }
 
 void LogHistory::Push(LogLevel level, std::string_view message, double realTime) {

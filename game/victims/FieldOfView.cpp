@@ -87,18 +87,30 @@ void FieldOfView::Awake() {
 void FieldOfView::Init() {
     if (hasBeenInit) return;
     hasBeenInit = true;
-    if (engine::MeshFilter* filter = viewMeshFilter.get()) {
-        auto mesh = std::make_unique<engine::Mesh>();
-        mesh->SetName("View Mesh");
-        mesh->MarkDynamic();
-        viewMesh = filter->SetOwnedMesh(std::move(mesh));
-    } else if (!(reported_ & kFilter)) {
+    // A copy made ahead has its mesh already (SetAsideStorage).
+    const bool drawn = viewMesh.get() || MakeViewMesh();
+    if (!drawn && !(reported_ & kFilter)) {
         reported_ |= kFilter;
         engine::Log::Error("FieldOfView on '{}': no viewMeshFilter set; the cone is not drawn",
                            gameObject()->path());
     }
     ReserveBuffers();
     StartSearching();
+}
+
+bool FieldOfView::MakeViewMesh() {
+    engine::MeshFilter* filter = viewMeshFilter.get();
+    if (!filter) return false;
+    auto mesh = std::make_unique<engine::Mesh>();
+    mesh->SetName("View Mesh");
+    mesh->MarkDynamic();
+    viewMesh = filter->SetOwnedMesh(std::move(mesh));
+    return true;
+}
+
+void FieldOfView::SetAsideStorage() {
+    if (viewMesh.get() || !MakeViewMesh()) return;
+    ReserveBuffers();
 }
 
 void FieldOfView::ReserveBuffers() {

@@ -123,6 +123,9 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+    /// A copy made ahead (a cut's piece): its cone's mesh is made now with the room it draws in,
+    /// so that the renderer keeps batch room for it before it is placed.
+    void SetAsideStorage() override;
 
 private:
     engine::Routine FindTargetsWithDelay(float delay);
@@ -131,6 +134,8 @@ private:
     void SetLook(engine::Material* material);
     /// Sizes the drawing buffers for the current settings (once, and again only if they grow).
     void ReserveBuffers();
+    /// The cone's own mesh, given to viewMeshFilter (false when there is no filter).
+    bool MakeViewMesh();
     /// ViewCast and FindEdge through `rays` (null: through Physics::Raycast).
     ViewCastInfo CastAt(float globalAngle, const engine::NearbyRaycaster* rays) const;
     EdgeInfo FindEdgeWith(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
+#include "engine/platform/MemoryCounters.h"
 #include "tests/databank/DataBankTestSupport.h"
 
 using namespace databank_test;
@@ -103,6 +104,21 @@ TEST(HandlerSet, OrderAfterRemovalsFollowsFreedPlaces) {
         EXPECT_EQ(Order(set, all), c.order);
         EXPECT_EQ(set.size(), c.order.size());
     }
+}
+
+// Listeners made ahead announce themselves: adding them later takes nothing from the heap, whoever
+// comes first, and the set's order rules are those of any add.
+TEST(HandlerSet, ExpectedHandlersAreAddedWithoutTakingFromTheHeap) {
+    Recorder a{"a"}, b{"b"}, c{"c"}, d{"d"};
+    HandlerSet<> set;
+    set.Add(Handler<>(&a, &Recorder::Call));
+    for (int i = 0; i < 3; ++i) set.Expect();
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    set.Add(Handler<>(&b, &Recorder::Call));
+    set.Add(Handler<>(&c, &Recorder::Call));
+    set.Add(Handler<>(&d, &Recorder::Call));
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    EXPECT_EQ(Order(set, {&a, &b, &c, &d}), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 // A raise calls a copy: removals and additions made by a handler apply from the next raise.

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifetime.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/MemoryCounters.h"
 #include "tests/databank/DataBankTestSupport.h"
 
 using namespace databank_test;
@@ -68,6 +69,21 @@ const char* kWinScene = R"([
 ])";
 
 }  // namespace
+
+// A listener copied ahead of its use (a cut's piece) keeps its place in the event's handler set:
+// placing the copy, and so subscribing it, adds nothing to the set's storage.
+TEST_F(SceneTest, AListenerCopiedAheadHasRoomInItsEvent) {
+    Load(kWinScene);
+    engine::GameObject* original = engine::GameObject::Find("WinListener");
+    ASSERT_NE(original, nullptr);
+    for (int i = 0; i < 3; ++i) engine::InstantiateDetached(*original);
+    Recorder extra[3]{Recorder("1"), Recorder("2"), Recorder("3")};
+    const DataKey key("OnPlayerWin");
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    for (Recorder& r : extra) EventProvider<>::RegisterEvent(key, Handler<>(&r, &Recorder::Call));
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    EXPECT_EQ(EventProvider<>::events().at(key).size(), 4u);
+}
 
 // The wiring of the game's reactions: a scene's listener forwards an event asset to a method of
 // another component through a handler list written in the scene file.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -219,6 +220,27 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndNullsReferences) {
     // The last frame still updated it; then it was disabled and destroyed.
     EXPECT_EQ(Journal(), (Calls{"Kid.OnDisable", "Kid.OnDestroy"}));
     EXPECT_EQ(e.objectCount(), 0u);
+}
+
+// However many children an object has (a few, or more than its destruction keeps on the stack),
+// destroying it disables each of them once.
+TEST_F(Lifecycle, DestroyingAParentDisablesEveryChild) {
+    for (int children : {3, 40}) {
+        auto& e = Start();
+        GameObject* parent = GameObject::Create("Parent");
+        for (int i = 0; i < children; ++i) {
+            GameObject* kid = GameObject::Create("Kid");
+            kid->transform()->SetParent(parent->transform());
+            kid->AddComponent<Probe>();
+        }
+        e.Tick();
+        Journal().clear();
+        engine::Destroy(parent);
+        e.Tick();
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Kid.OnDisable"), children);
+        EXPECT_EQ(e.objectCount(), 0u);
+        Stop();
+    }
 }
 
 TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {

@@ -84,6 +84,26 @@ TEST_F(Objects, TransformsComposeThroughTheHierarchy) {
     EXPECT_NEAR(c->transform()->eulerAngles().y, 0.0f, 1e-3);
 }
 
+// Children announced ahead (copies that will join their original's parent) find their place
+// ready: placing them grows no list, and later children still find room as usual.
+TEST_F(Objects, ExpectedChildrenArePlacedWithoutTakingFromTheHeap) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* first = GameObject::Create("First");
+    first->transform()->SetParent(parent->transform());
+    std::vector<GameObject*> later;
+    for (int i = 0; i < 3; ++i) {
+        later.push_back(GameObject::Create("Later"));
+        parent->transform()->ExpectChild();
+    }
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    for (GameObject* go : later) go->transform()->SetParent(parent->transform());
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    EXPECT_EQ(parent->transform()->childCount(), 4);
+    GameObject* extra = GameObject::Create("Extra");
+    extra->transform()->SetParent(parent->transform());
+    EXPECT_EQ(parent->transform()->GetChild(4), extra->transform());
+}
+
 TEST_F(Objects, SiblingOrderAndLookUpsFollowTheHierarchy) {
     GameObject* root = GameObject::Create("Root");
     GameObject* a = GameObject::Create("A");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/MemoryCounters.h"
+
 namespace engine {
 namespace {
 
@@ -153,6 +155,22 @@ TEST_F(LogTest, HistoryKeepsTheLastEntriesOldestFirst) {
 
     Log::ClearHistory();
     EXPECT_TRUE(Log::History().empty());
+}
+
+// Once the history has gone round (a long game), a formatted message of usual length is kept and
+// delivered without taking anything from the heap, and the history still reads oldest first.
+TEST_F(LogTest, AMessageOfUsualLengthTakesNothingFromTheHeap) {
+    std::string last;
+    Listen([&](const LogEntry& e) { last.assign(e.message); });
+    last.reserve(64);
+    for (size_t i = 0; i < Log::kHistory + 3; ++i) Log::Info("warm-up line {}", i);
+    const std::uint64_t before = MemoryCounters::allocationCount();
+    Log::Info("level {} won in {:.1f} s with {} kills", 20, 61.4, 6);
+    EXPECT_EQ(MemoryCounters::allocationCount(), before);
+    EXPECT_EQ(last, "level 20 won in 61.4 s with 6 kills");
+    EXPECT_EQ(Log::History().back().message, last);
+    EXPECT_EQ(Log::History().front().message, "warm-up line 4");
+    EXPECT_EQ(Log::History().size(), Log::kHistory);
 }
 
 TEST_F(LogTest, WorkerThreadsMayLogWhileListenersChange) {

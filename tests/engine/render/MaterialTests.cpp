@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/ObjectLifetime.h"
+#include "engine/platform/MemoryCounters.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/render/Screenshot.h"
 #include "tests/engine/render/RenderFixtures.h"
@@ -45,6 +46,33 @@ TEST(MaterialInstancing, OwnMaterialDetachesFromTheSharedOne) {
     EXPECT_NE(a->material(), own);
 }
 
+// A material prepared ahead stays out of sight until asked for; then it is the renderer's own copy
+// as material() would make it at that moment, made without taking from the heap.
+TEST(MaterialInstancing, APreparedInstanceIsTakenUpToDateWithoutTakingFromTheHeap) {
+    render_test::RenderEngine e;
+    engine::Material* shared = e.Keep(Colored("Standard", Color::red()));
+    engine::Material* other = e.Keep(Colored("Standard", Color::blue()));
+    engine::MeshRenderer* a = e.Object("A", Quad(1, 1), shared);
+    engine::MeshRenderer* b = e.Object("B", Quad(1, 1), shared);
+    a->PrepareMaterial();
+    b->PrepareMaterial();
+    EXPECT_EQ(a->sharedMaterial(), shared) << "nothing shows before it is used";
+
+    shared->SetColor("_Color", Color::green());
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    engine::Material* own = a->material();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    EXPECT_TRUE(own->isInstance());
+    EXPECT_EQ(a->sharedMaterial(), own);
+    EXPECT_EQ(own->name(), shared->name() + " (Instance)");
+    EXPECT_EQ(own->GetColor("_Color"), Color::green()) << "what the shared one became";
+    EXPECT_EQ(own, a->material()) << "made once";
+
+    // Prepared from a material no longer in the slot: the copy is of what the slot holds now.
+    b->SetSharedMaterial(other);
+    EXPECT_EQ(b->material()->GetColor("_Color"), Color::blue());
+}
+
 TEST(MaterialInstancing, EverySlotGetsItsOwnInstanceAndEmptySlotsADefault) {
     render_test::RenderEngine e;
     engine::Material* body = e.Keep(Colored("Standard", Color::white()));
@@ -74,6 +102,21 @@ TEST(MaterialInstancing, CopiesKeepTheInstanceAliveAfterTheOriginalIsGone) {
     auto* r = copy->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(r->sharedMaterial(), nullptr);
     EXPECT_EQ(r->sharedMaterial()->GetColor("_Color"), Color::yellow());
+}
+
+// Replacing a texture's pixels by copy: the image as given, into storage kept from before; a buffer
+// of the wrong size is refused and leaves the texture as it was.
+TEST(TexturePixels, ACopyOfTheSameSizeReusesTheTexturesStorage) {
+    engine::Texture2D t(2, 1, Color::black());
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    t.CopyPixels(2, 1, rgba);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    EXPECT_EQ(t.GetPixel(0, 0), Color::red());
+    EXPECT_EQ(t.GetPixel(1, 0), Color(0, 0, 1, 1));
+    EXPECT_THROW(t.CopyPixels(3, 1, rgba), std::invalid_argument);
+    EXPECT_EQ(t.width(), 2);
+    EXPECT_EQ(t.GetPixel(1, 0), Color(0, 0, 1, 1));
 }
 
 TEST(MaterialProperties, KindsIdsAndTransparency) {

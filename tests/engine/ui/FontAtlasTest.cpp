@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/platform/MemoryCounters.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontAtlas.h"
 
@@ -50,6 +51,28 @@ TEST(FontAtlas, ABigSizeStartsSmallAndGrowsKeepingEveryGlyph) {
     const FontAtlas::Glyph& again = atlas->GetGlyph('W');
     EXPECT_EQ(again.atlasX, first.atlasX);
     EXPECT_EQ(again.atlasY, first.atlasY);
+}
+
+// A character drawn the first time, while the page has room, takes nothing from the heap: its
+// bitmap goes through kept room, and the upload copies into the texture's own storage.
+TEST(FontAtlas, ANewCharacterWithinThePageTakesNothingFromTheHeap) {
+    auto font = engine::Font::LoadFile(engine::Font::kDefaultPath, "DejaVuSans.ttf");
+    ASSERT_NE(font, nullptr);
+    FontAtlas* atlas = font->AtlasFor(24);
+    atlas->GetGlyph('a');
+    atlas->Flush();
+    const int height = atlas->texture()->height();
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    const FontAtlas::Glyph& g = atlas->GetGlyph('W');
+    atlas->Flush();
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    ASSERT_EQ(atlas->texture()->height(), height) << "the page grew: pick a smaller size";
+    EXPECT_TRUE(g.hasBitmap);
+    float coverage = 0;  // the upload reached the texture
+    for (int y = g.atlasY; y < g.atlasY + int(g.y1 - g.y0); ++y)
+        for (int x = g.atlasX; x < g.atlasX + int(g.x1 - g.x0); ++x)
+            coverage += AlphaAt(*atlas->texture(), x, y);
+    EXPECT_GT(coverage, 1.0f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MemoryCounters.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
@@ -133,6 +134,25 @@ TEST_F(CameraRig, AWallBetweenCameraAndPlayerFadesWithinAFifthOfASecondAndComesB
     EXPECT_EQ(checker->lastCheckObjectRenderer.get(), nullptr);
     EXPECT_FLOAT_EQ(twin->sharedMaterial()->color().a, 0.5f);
     EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+// Every wall's own material is made by the first check: a wall that first fades later in play
+// takes nothing from the heap, and fades as one made then would.
+TEST_F(CameraRig, AWallFadingLaterInPlayTakesNothingFromTheHeap) {
+    PlayerController* player = Player(Vector3(12, 0, 0));
+    engine::Material* shared = WallMaterial(0.5f);
+    engine::MeshRenderer* wall = Wall("Wall", Vector3(0, 1.5f, -5), shared);
+    Camera(Vector3(0, 3, -12));
+    engine_->RunFrames(14);
+    EXPECT_EQ(wall->sharedMaterial(), shared) << "not faded, so still shared";
+    player->transform()->SetPosition(Vector3(0, 0, 0));
+    const std::uint64_t before = engine::MemoryCounters::allocationCount();
+    engine_->RunFrames(13);
+    EXPECT_EQ(engine::MemoryCounters::allocationCount(), before);
+    EXPECT_NE(wall->sharedMaterial(), shared);
+    EXPECT_FLOAT_EQ(Alpha(wall), 0.2f);
+    EXPECT_FLOAT_EQ(wall->sharedMaterial()->color().r, 0.3f);
+    EXPECT_FLOAT_EQ(shared->color().a, 0.5f);
 }
 
 TEST_F(CameraRig, OnlyTheNearerOfTwoWallsFadesAndTheFadeMovesOnWhenItGoes) {
