@@ -15,6 +15,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DepenetrationLimitSolver.h"
+#include "engine/physics/PhysicsHeap.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/Rigidbody.h"
@@ -210,7 +211,7 @@ namespace {
 PhysicsWorld* g_current = nullptr;
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld() : bt_((PhysicsHeap::Install(), std::make_unique<Bullet>())) {
     RegisterPhysicsModule();
     g_current = this;
     bt_->world.setGravity(ToBt(gravity_));

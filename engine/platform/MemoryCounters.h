@@ -7,7 +7,8 @@
 //   reservedBytes   bytes the allocator holds from the system (its arenas plus the mapped blocks):
 //                   always at least allocatedBytes;
 //   trackedBytes    bytes live through the C++ operator new of this program (the engine's and the
-//                   game's own objects, strings and containers): what "script memory" means here;
+//                   game's own objects, strings and containers, and the blocks the physics
+//                   library's memory comes from, see PhysicsHeap): what "script memory" means here;
 //   allocationCount operator new calls since the process started, whatever their size (the
 //                   benchmarks' and the overlay tests' allocation counter).
 //
