@@ -2,9 +2,8 @@
 // at 1/60 s, the bot playing through the joystick, on one core. It reports the median and the 99th
 // percentile of a frame's CPU time, the heap allocations per steady frame (operator new calls: the
 // engine's and the game's, and the physics library's, whose memory comes through PhysicsHeap), and
-// where the time
-// goes by system (a second, identical run with the frame profiler on, since measuring costs a
-// little). The bot's own thinking stands for the player's thumb and is no part of a frame: it runs
+// where the time goes by system (a second, identical run with the frame profiler on, since
+// measuring costs a little). The bot's own thinking stands for the player's thumb and is no part of a frame: it runs
 // between frames and is neither timed nor counted.
 //
 // When the bot ends the level before the frames are done (won or lost), the level starts again;
