@@ -45,8 +45,15 @@ thread_local bool t_notedDepth = false;
 // Room for a message of usual length, kept in every entry.
 constexpr size_t kUsualLength = 120;
 // What the listeners of each nesting depth are given: kept, so that a message shorter than the
-// longest before it is handed over without taking anything from the heap.
-thread_local std::array<LogEntry, Log::kMaxDepth + 1> t_entries;
+// longest before it is handed over without taking anything from the heap. A thread's kept entries
+// go before its exit is over, while objects torn down later may still log: those messages get an
+// entry of their own (t_entriesGone is trivially destructible, so it can still be read then).
+thread_local bool t_entriesGone = false;
+struct KeptEntries {
+    std::array<LogEntry, Log::kMaxDepth + 1> entries;
+    ~KeptEntries() { t_entriesGone = true; }
+};
+thread_local KeptEntries t_kept;
 
 }  // namespace
 
@@ -76,7 +83,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         return;
     }
 
-    LogEntry& entry = t_entries[size_t(t_depth)];
+    LogEntry last;
+    LogEntry& entry = t_entriesGone ? last : t_kept.entries[size_t(t_depth)];
     if (entry.message.capacity() < kUsualLength) entry.message.reserve(kUsualLength);
     entry.level = level;
     entry.message.assign(message);

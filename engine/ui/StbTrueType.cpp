@@ -40,13 +40,23 @@ private:
     std::size_t used_ = 0, live_ = 0;
 };
 
-thread_local GlyphScratch t_scratch;
+// A thread's arena goes before its exit is over; a glyph made by an object torn down later takes
+// its memory from operator new (t_scratchGone is trivially destructible: readable then).
+thread_local bool t_scratchGone = false;
+struct KeptScratch {
+    GlyphScratch scratch;
+    ~KeptScratch() { t_scratchGone = true; }
+};
+thread_local KeptScratch t_kept;
 
 void* ScratchAllocate(std::size_t size) {
-    return t_scratch.Allocate(size);
+    return t_scratchGone ? ::operator new(size) : t_kept.scratch.Allocate(size);
 }
 void ScratchFree(void* p) {
-    t_scratch.Free(p);
+    if (t_scratchGone)
+        ::operator delete(p);
+    else
+        t_kept.scratch.Free(p);
 }
 
 }  // namespace
