@@ -127,22 +127,42 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     v.position = pos;
 }
 
+bool AudioMixer::audible() const {
+    if (paused_) return false;
+    for (const Voice& v : voices_)
+        if (v.clip && !v.finished && !v.params.paused) return true;
+    return false;
+}
+
+void AudioMixer::Advance(int frames) {
+    if (frames <= 0) return;
+    framesMixed_ += frames;
+    int left = frames;
+    // Zeros into the history until all of it is silence; after that only its head moves.
+    while (left > 0 && silentTail_ < kHistoryFrames) {
+        const int run = std::min(left, kHistoryFrames - historyHead_);
+        std::fill_n(history_[0].data() + historyHead_, run, 0.0f);
+        std::fill_n(history_[1].data() + historyHead_, run, 0.0f);
+        historyHead_ = (historyHead_ + run) % kHistoryFrames;
+        silentTail_ = std::min(kHistoryFrames, silentTail_ + run);
+        left -= run;
+    }
+    historyHead_ = (historyHead_ + left % kHistoryFrames) % kHistoryFrames;
+}
+
 void AudioMixer::Mix(std::span<float> out, int frames) {
     frames = std::min<int>(frames, int(out.size() / 2));
     std::memset(out.data(), 0, sizeof(float) * 2 * size_t(frames));
-    if (!paused_) {
-        bool any = false;
-        for (Voice& v : voices_)
-            if (v.clip && !v.finished && !v.params.paused) {
-                MixVoice(v, out.data(), frames);
-                any = true;
-            }
-        const float master = std::clamp(masterVolume_, 0.0f, 1.0f);
-        // Clipping here keeps an overloaded sum from wrapping or damaging anything downstream.
-        // (Silence needs none: nothing was added to the zeros.)
-        if (any)
-            for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    if (!audible()) {
+        Advance(frames);
+        return;
     }
+    silentTail_ = 0;
+    for (Voice& v : voices_)
+        if (v.clip && !v.finished && !v.params.paused) MixVoice(v, out.data(), frames);
+    const float master = std::clamp(masterVolume_, 0.0f, 1.0f);
+    // Clipping here keeps an overloaded sum from wrapping or damaging anything downstream.
+    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
     // Into the history ring in runs up to its end, rather than a wrap-around check per frame.
     for (int f = 0; f < frames;) {
         const int run = std::min(frames - f, kHistoryFrames - historyHead_);

@@ -70,6 +70,12 @@ public:
     /// Writes `frames` frames of interleaved stereo into `out` (out.size() >= 2 * frames) and
     /// appends them to the history. Allocates nothing.
     void Mix(std::span<float> out, int frames);
+    /// Whether mixing now would add anything to silence: the mixer not paused and a voice sounding.
+    bool audible() const;
+    /// Moves on by `frames` frames of silence without writing them out: the history, the frame
+    /// count and the voices end as Mix leaves them when nothing is audible (what a device that
+    /// plays nowhere does with a silent stretch).
+    void Advance(int frames);
 
     /// The last out.size() mixed samples of `channel` (0 left, 1 right), oldest first; never more
     /// than kHistoryFrames. Samples older than the start of the output read as 0.
@@ -96,6 +102,9 @@ private:
     // One ring per channel, so a channel's history is a plain copy of at most two runs.
     std::array<std::vector<float>, AudioFormat::kChannels> history_;
     int historyHead_ = 0;  // next write index
+    // The most recent history frames known to be silence (up to kHistoryFrames): a long silence
+    // writes its zeros once.
+    int silentTail_ = 0;
     std::int64_t framesMixed_ = 0;
 };
 

@@ -24,7 +24,11 @@ void NullAudioDevice::Pump(double unscaledSeconds) {
     const auto target = std::int64_t(std::llround(seconds_ * AudioFormat::kSampleRate));
     while (produced_ < target) {
         const int frames = int(std::min<std::int64_t>(kBlockFrames, target - produced_));
-        mixer_.Mix(scratch_, frames);
+        // The output goes nowhere: silence needs no writing out.
+        if (mixer_.audible())
+            mixer_.Mix(scratch_, frames);
+        else
+            mixer_.Advance(frames);
         produced_ += frames;
     }
 }
