@@ -184,6 +184,12 @@ private:
     void AdvanceLayer(int layer, float dt);
     void AccumulateState(int layer, int state, float normalizedTime, float weight,
                          RootMotionSample* motion, float prevNormalizedTime);
+    /// The one motion of `state` that a blend would weigh fully and alone, or -1.
+    int SoleMotion(const AnimatorState& state) const;
+    /// Poses the bones from that motion's clip alone (the base layer, not fading): the same
+    /// numbers, to the bit, as accumulating it at weight 1 and blending, at a fraction of the work.
+    void PoseSoleClip(const AnimatorState& state, int motionIndex, const LayerRun& run,
+                      RootMotionSample& motion);
     void ApplyPose();
     AnimatorStateInfo Info(int layer, int state, float time) const;
     Transform* FindAnimatedRoot();
@@ -195,6 +201,8 @@ private:
     std::vector<Bone> bones_;
     // Per distinct clip of the controller: the bone index of each of its curves (-1: missing).
     std::vector<std::vector<int>> clipBones_;
+    // The inverse, flat: clip k's curve set for bone b at k * bones_.size() + b (-1: none).
+    std::vector<int> boneCurves_;
     std::vector<float> blendScratch_;
     std::vector<float> layerScratch_;  // per bone: the weight an upper layer gives it
     // Binding's own lists, kept: the search for the animated root, the bone paths not found.
