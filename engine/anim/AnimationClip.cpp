@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -81,6 +82,7 @@ void AnimationClip::SetCurves(std::vector<BoneCurves> curves) {
         length = std::max({length, LastTime(c.position), LastTime(c.rotation), LastTime(c.scale)});
     }
     curves_ = std::move(curves);
+    lastSamples_.assign(curves_.size(), {});
     rotationPlans_.assign(curves_.size(), {});
     for (size_t i = 0; i < curves_.size(); ++i) {
         const auto& keys = curves_[i].rotation.values;
@@ -102,9 +104,18 @@ void AnimationClip::SampleBone(int index, float time, Vector3& position, Quatern
                                Vector3& scale) const {
     const BoneCurves& c = curves_.at(size_t(index));
     time = Mathf::Clamp(time, 0.0f, length_);
-    if (!c.position.empty()) position = c.position.Evaluate(time);
-    if (!c.rotation.empty()) rotation = SampleRotation(size_t(index), time).normalized();
-    if (!c.scale.empty()) scale = c.scale.Evaluate(time);
+    LastSample& last = lastSamples_[size_t(index)];
+    const std::uint32_t timeBits = std::bit_cast<std::uint32_t>(time);
+    if (!last.valid || last.timeBits != timeBits) {
+        if (!c.position.empty()) last.position = c.position.Evaluate(time);
+        if (!c.rotation.empty()) last.rotation = SampleRotation(size_t(index), time).normalized();
+        if (!c.scale.empty()) last.scale = c.scale.Evaluate(time);
+        last.valid = true;
+        last.timeBits = timeBits;
+    }
+    if (!c.position.empty()) position = last.position;
+    if (!c.rotation.empty()) rotation = last.rotation;
+    if (!c.scale.empty()) scale = last.scale;
 }
 
 Quaternion AnimationClip::SampleRotation(size_t c, float time) const {

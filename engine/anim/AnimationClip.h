@@ -10,6 +10,7 @@
 // and angular velocity, and can move the character by them instead of letting the bone drift away.
 // A clip whose root-motion bone stays in place reports no root motion at all (exactly zero).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,10 @@ public:
     int FindCurves(std::string_view path) const;
 
     /// The local pose of curve set `index` at `time` (seconds, clamped to the clip); channels
-    /// without keys leave the given values unchanged.
+    /// without keys leave the given values unchanged. Each curve set remembers the last time it
+    /// was sampled at and what that gave, until the curves change: characters playing a clip in
+    /// step (a crowd set to work at once) sample it once a frame between them. Sampling is
+    /// therefore for one thread at a time, as the frame loop runs it.
     void SampleBone(int index, float time, Vector3& position, Quaternion& rotation,
                     Vector3& scale) const;
 
@@ -104,6 +108,15 @@ private:
     Quaternion SampleRotation(size_t c, float time) const;
 
     std::vector<BoneCurves> curves_;
+    // Per curve set: the time of its last sample (clamped, by its bits) and the channels' values.
+    struct LastSample {
+        bool valid = false;
+        std::uint32_t timeBits = 0;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable std::vector<LastSample> lastSamples_;
     // Per curve set, one plan per pair of neighbouring rotation keys (worked out once: a clip is
     // sampled per bone per character per frame).
     std::vector<std::vector<Quaternion::SlerpPlan>> rotationPlans_;

@@ -108,6 +108,31 @@ TEST_F(AnimationTest, ClipSampledAtATimeGivesTheBonePose) {
         }
 }
 
+TEST(AnimationClipTest, ARememberedSampleFollowsTheTimeAndTheCurves) {
+    auto curves = [](float end) {
+        engine::BoneCurves c;
+        c.path = "Hips";
+        c.position.times = {0, 1};
+        c.position.values = {Vector3::zero(), Vector3(0, 0, end)};
+        return std::vector<engine::BoneCurves>{c};
+    };
+    engine::AnimationClip clip;
+    clip.SetCurves(curves(2));
+    Vector3 p, s = Vector3::one();
+    Quaternion r = Quaternion::Euler(0, 30, 0);
+    const Quaternion given = r;
+    for (float t : {0.5f, 0.5f, 0.25f, 0.5f}) {
+        clip.SampleBone(0, t, p, r, s);
+        EXPECT_EQ(p, Vector3(0, 0, 2 * t)) << t;
+    }
+    // Channels without keys stay as given, sampled afresh or remembered.
+    EXPECT_EQ(std::memcmp(&r, &given, sizeof r), 0);
+    EXPECT_EQ(s, Vector3::one());
+    clip.SetCurves(curves(4));  // new curves: the same time gives their pose
+    clip.SampleBone(0, 0.5f, p, r, s);
+    EXPECT_EQ(p, Vector3(0, 0, 2));
+}
+
 TEST_F(AnimationTest, RootMotionIsMeasuredOnTheRootBoneOnly) {
     const engine::AnimationClip& walk = Model().GetClip("Walk");
     EXPECT_EQ(walk.rootMotionBone(), "Armature/Hips");
