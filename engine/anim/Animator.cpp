@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/anim/AnimationSystem.h"
@@ -180,6 +181,12 @@ bool Animator::Bind(bool quiet) {
                     b.restPosition = t->localPosition();
                     b.restRotation = t->localRotation();
                     b.restScale = t->localScale();
+                    b.settledPosition = Vector3::zero() + b.restPosition;
+                    b.settledScale = Vector3::zero() + b.restScale;
+                    b.restRotationUnit = b.restRotation.normalized();
+                    const Quaternion& q = b.restRotation;
+                    b.restFinite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+                                   std::isfinite(q.w);
                     b.path = curves.path;
                     bones_.push_back(b);
                     index = int(bones_.size()) - 1;
@@ -477,6 +484,12 @@ void Animator::BlendWeights(const AnimatorState& state, float* weights) const {
 }
 
 float Animator::StateLength(const AnimatorState& state) const {
+    if (state.motions.size() == 1) {
+        // One motion weighs 1 (the sum below, term for term).
+        float length = 0;
+        if (const AnimationClip* c = state.motions[0].clip.get()) length += 1.0f * c->length();
+        return length;
+    }
     float* w = const_cast<float*>(blendScratch_.data());
     BlendWeights(state, w);
     float length = 0;
@@ -639,6 +652,7 @@ void Animator::AccumulateState(int layer, int stateIndex, float normalizedTime, 
 }
 
 int Animator::SoleMotion(const AnimatorState& state) const {
+    if (state.motions.size() == 1) return state.motions[0].clip ? 0 : -1;
     float* w = const_cast<float*>(blendScratch_.data());
     BlendWeights(state, w);
     int sole = -1;
@@ -669,7 +683,15 @@ void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const L
         if (!tr) continue;
         const int c = curveOfBone[i];
         if (c < 0) {
-            tr->SetLocalPose(zero + b.restPosition, b.restRotation, zero + b.restScale);
+            // SetLocalPose's own test for a pose already there, with the rotation normalised
+            // once at binding.
+            auto same = [](const auto& x, const auto& y) {
+                return std::memcmp(&x, &y, sizeof x) == 0;
+            };
+            if (!same(tr->localPosition(), b.settledPosition) ||
+                !same(tr->localRotation(), b.restRotationUnit) ||
+                !same(tr->localScale(), b.settledScale))
+                tr->SetLocalPose(b.settledPosition, b.restRotation, b.settledScale);
             continue;
         }
         const BoneCurves& curves = clip.curves()[size_t(c)];
@@ -681,14 +703,20 @@ void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const L
         if (!curves.rotation.empty()) {
             if (Quaternion::Dot(r, b.restRotation) < 0) r = -r;
             const Quaternion sum(0.0f + r.x, 0.0f + r.y, 0.0f + r.z, 0.0f + r.w);
-            Quaternion below = b.restRotation;
-            if (Quaternion::Dot(below, sum) < 0) below = -below;
-            pose = Quaternion(sum.x + below.x * 0.0f, sum.y + below.y * 0.0f,
-                              sum.z + below.z * 0.0f, sum.w + below.w * 0.0f)
-                       .normalized();
+            if (b.restFinite) {
+                // The rest pose's share is a signed zero, and adding one to a sum that starts
+                // from +0 changes no bit.
+                pose = sum.normalized();
+            } else {
+                Quaternion below = b.restRotation;
+                if (Quaternion::Dot(below, sum) < 0) below = -below;
+                pose = Quaternion(sum.x + below.x * 0.0f, sum.y + below.y * 0.0f,
+                                  sum.z + below.z * 0.0f, sum.w + below.w * 0.0f)
+                           .normalized();
+            }
         }
-        tr->SetLocalPose(zero + (curves.position.empty() ? b.restPosition : p), pose,
-                         zero + (curves.scale.empty() ? b.restScale : s));
+        tr->SetLocalPose(curves.position.empty() ? b.settledPosition : zero + p, pose,
+                         curves.scale.empty() ? b.settledScale : zero + s);
     }
     if (clip.hasRootMotion()) {
         const RootMotionSample d = RootDelta(clip, run.prevTime, run.time, state.loop);

@@ -160,6 +160,13 @@ private:
         Vector3 restPosition;
         Quaternion restRotation;
         Vector3 restScale;
+        // What a clip played alone leaves a bone it does not key (the blend's +0-based sums of
+        // the rest pose), and the rest rotation as the transform stores it: such a bone is posed
+        // only when something moved it.
+        Vector3 settledPosition;
+        Vector3 settledScale;
+        Quaternion restRotationUnit;
+        bool restFinite = true;  // no infinity or NaN in the rest rotation
         // Accumulators of one evaluation.
         Vector3 position;
         Quaternion rotation;

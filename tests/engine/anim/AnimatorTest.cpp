@@ -170,9 +170,12 @@ TEST_F(AnimationTest, AClipPlayedAlonePosesToTheBitAsTheSameClipBlendedWithItsel
         const char* alone;
         const char* blended;
         bool rootMotion;
+        bool brokenRest;  // a NaN rest rotation (a transform set from a division by zero)
     };
-    for (const Case& c : {Case{"Walk", "WalkTwice", false}, Case{"Walk", "WalkTwice", true},
-                          Case{"Turn", "TurnTwice", true}, Case{"Work", "LeanTwice", false}}) {
+    for (const Case& c :
+         {Case{"Walk", "WalkTwice", false, false}, Case{"Walk", "WalkTwice", true, false},
+          Case{"Turn", "TurnTwice", true, false}, Case{"Work", "LeanTwice", false, false},
+          Case{"Turn", "TurnTwice", false, true}}) {
         engine::Animator* pair[2] = {&Character(), &Character()};
         for (engine::Animator* a : pair) {
             a->controller = twice;
@@ -180,10 +183,19 @@ TEST_F(AnimationTest, AClipPlayedAlonePosesToTheBitAsTheSameClipBlendedWithItsel
             // The rest pose is taken at the first use.
             Bone(*a, "Armature/Hips").SetLocalPosition(Vector3(-0.0f, 1, 0));
             Bone(*a, "Armature/Hips/Spine").SetLocalPosition(Vector3(0.25f, 0.5f, -0.0f));
+            if (c.brokenRest)
+                Bone(*a, "Armature/Hips").SetLocalRotation(Quaternion(0, std::nanf(""), 0, 1));
         }
         pair[0]->Play(c.alone, 0, 0.1f);
         pair[1]->Play(c.blended, 0, 0.1f);
+        bool disturb = false;
         for (float dt : {0.0f, 0.13f, 0.4f, 0.7f, 0.05f}) {
+            // Every other step something else moves the hips (which "Lean" does not key).
+            if ((disturb = !disturb))
+                for (engine::Animator* a : pair)
+                    Bone(*a, "Armature/Hips")
+                        .SetLocalPose(Vector3(3, 2, 1), Quaternion::Euler(0, 40, 0),
+                                      Vector3(2, 2, 2));
             for (engine::Animator* a : pair) a->Update(dt);
             for (const char* path : {"Armature/Hips", "Armature/Hips/Spine"}) {
                 engine::Transform& x = Bone(*pair[0], path);
