@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/anim/GltfLoader.h"
 #include "engine/core/Behaviour.h"
@@ -131,6 +132,8 @@ TEST(AnimationClipTest, ARememberedSampleFollowsTheTimeAndTheCurves) {
     clip.SetCurves(curves(4));  // new curves: the same time gives their pose
     clip.SampleBone(0, 0.5f, p, r, s);
     EXPECT_EQ(p, Vector3(0, 0, 2));
+    EXPECT_THROW(clip.SampleBone(1, 0.5f, p, r, s), std::out_of_range);
+    EXPECT_THROW(clip.SampleBone(-1, 0.5f, p, r, s), std::out_of_range);
 }
 
 TEST_F(AnimationTest, RootMotionIsMeasuredOnTheRootBoneOnly) {
