@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -81,6 +82,12 @@ void AnimationClip::SetCurves(std::vector<BoneCurves> curves) {
         length = std::max({length, LastTime(c.position), LastTime(c.rotation), LastTime(c.scale)});
     }
     curves_ = std::move(curves);
+    lastSamples_.assign(curves_.size(), {});
+    for (size_t i = 0; i < curves_.size(); ++i) {
+        lastSamples_[i].hasPosition = !curves_[i].position.empty();
+        lastSamples_[i].hasRotation = !curves_[i].rotation.empty();
+        lastSamples_[i].hasScale = !curves_[i].scale.empty();
+    }
     rotationPlans_.assign(curves_.size(), {});
     for (size_t i = 0; i < curves_.size(); ++i) {
         const auto& keys = curves_[i].rotation.values;
@@ -98,13 +105,19 @@ int AnimationClip::FindCurves(std::string_view path) const {
     return -1;
 }
 
-void AnimationClip::SampleBone(int index, float time, Vector3& position, Quaternion& rotation,
-                               Vector3& scale) const {
-    const BoneCurves& c = curves_.at(size_t(index));
-    time = Mathf::Clamp(time, 0.0f, length_);
-    if (!c.position.empty()) position = c.position.Evaluate(time);
-    if (!c.rotation.empty()) rotation = SampleRotation(size_t(index), time).normalized();
-    if (!c.scale.empty()) scale = c.scale.Evaluate(time);
+void AnimationClip::Resample(size_t index, float time) const {
+    const BoneCurves& c = curves_[index];
+    LastSample& last = lastSamples_[index];
+    if (!c.position.empty()) last.position = c.position.Evaluate(time);
+    if (!c.rotation.empty()) last.rotation = SampleRotation(index, time).normalized();
+    if (!c.scale.empty()) last.scale = c.scale.Evaluate(time);
+    last.valid = true;
+    last.timeBits = std::bit_cast<std::uint32_t>(time);
+}
+
+void AnimationClip::ThrowNoCurves(int index) const {
+    throw std::out_of_range("clip \"" + name() + "\" has no curve set " + std::to_string(index) +
+                            " (it has " + std::to_string(curves_.size()) + ")");
 }
 
 Quaternion AnimationClip::SampleRotation(size_t c, float time) const {

@@ -10,11 +10,14 @@
 // and angular velocity, and can move the character by them instead of letting the bone drift away.
 // A clip whose root-motion bone stays in place reports no root motion at all (exactly zero).
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -74,9 +77,18 @@ public:
     int FindCurves(std::string_view path) const;
 
     /// The local pose of curve set `index` at `time` (seconds, clamped to the clip); channels
-    /// without keys leave the given values unchanged.
+    /// without keys leave the given values unchanged. Each curve set remembers the last time it
+    /// was sampled at and what that gave, until the curves change: characters playing a clip in
+    /// step (a crowd set to work at once) sample it once a frame between them. Sampling is
+    /// therefore for one thread at a time, as the frame loop runs it.
     void SampleBone(int index, float time, Vector3& position, Quaternion& rotation,
-                    Vector3& scale) const;
+                    Vector3& scale) const {
+        // Inline: in a crowd in step, nearly every call finds its pose remembered.
+        const LastSample& last = Remembered(index, time);
+        if (last.hasPosition) position = last.position;
+        if (last.hasRotation) rotation = last.rotation;
+        if (last.hasScale) scale = last.scale;
+    }
 
     // -- Root motion --
     /// Names the root-motion bone. `parentToRoot` is the rest transform from that bone's parent
@@ -104,6 +116,27 @@ private:
     Quaternion SampleRotation(size_t c, float time) const;
 
     std::vector<BoneCurves> curves_;
+    // Per curve set: the time of its last sample (clamped, by its bits) and the channels' values.
+    struct LastSample {
+        bool valid = false;
+        bool hasPosition = false, hasRotation = false, hasScale = false;  // keyed channels
+        std::uint32_t timeBits = 0;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable std::vector<LastSample> lastSamples_;
+    const LastSample& Remembered(int index, float time) const {
+        if (size_t(index) >= lastSamples_.size()) ThrowNoCurves(index);
+        time = Mathf::Clamp(time, 0.0f, length_);
+        LastSample& last = lastSamples_[size_t(index)];
+        if (!last.valid || last.timeBits != std::bit_cast<std::uint32_t>(time))
+            Resample(size_t(index), time);
+        return last;
+    }
+    /// Samples curve set `index` at `time` (clamped) into its LastSample.
+    void Resample(size_t index, float time) const;
+    [[noreturn]] void ThrowNoCurves(int index) const;
     // Per curve set, one plan per pair of neighbouring rotation keys (worked out once: a clip is
     // sampled per bone per character per frame).
     std::vector<std::vector<Quaternion::SlerpPlan>> rotationPlans_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/anim/AnimationSystem.h"
@@ -180,6 +181,12 @@ bool Animator::Bind(bool quiet) {
                     b.restPosition = t->localPosition();
                     b.restRotation = t->localRotation();
                     b.restScale = t->localScale();
+                    b.settledPosition = Vector3::zero() + b.restPosition;
+                    b.settledScale = Vector3::zero() + b.restScale;
+                    b.restRotationUnit = b.restRotation.normalized();
+                    const Quaternion& q = b.restRotation;
+                    b.restFinite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+                                   std::isfinite(q.w);
                     b.path = curves.path;
                     bones_.push_back(b);
                     index = int(bones_.size()) - 1;
@@ -190,6 +197,13 @@ bool Animator::Bind(bool quiet) {
             map.push_back(index);
         }
     }
+    // The inverse of the maps above, for a clip played alone.
+    const size_t boneCount = bones_.size();
+    boneCurves_.assign(c->clips().size() * boneCount, -1);
+    for (size_t k = 0; k < clipBones_.size(); ++k)
+        for (size_t curve = 0; curve < clipBones_[k].size(); ++curve)
+            if (const int bone = clipBones_[k][curve]; bone >= 0)
+                boneCurves_[k * boneCount + size_t(bone)] = int(curve);
     layerScratch_.assign(bones_.size(), 0.0f);
     if (!missingScratch_.empty() && !quiet)
         Log::Warning(
@@ -470,6 +484,12 @@ void Animator::BlendWeights(const AnimatorState& state, float* weights) const {
 }
 
 float Animator::StateLength(const AnimatorState& state) const {
+    if (state.motions.size() == 1) {
+        // One motion weighs 1 (the sum below, term for term).
+        float length = 0;
+        if (const AnimationClip* c = state.motions[0].clip.get()) length += 1.0f * c->length();
+        return length;
+    }
     float* w = const_cast<float*>(blendScratch_.data());
     BlendWeights(state, w);
     float length = 0;
@@ -568,6 +588,22 @@ void Animator::AdvanceLayer(int layer, float dt) {
     run.fresh = false;
 }
 
+namespace {
+
+// The root-motion bone's pose at clip time `t` with its travel and turn taken out: the object
+// carries them, and the bone stays where it started.
+void PinRoot(const AnimationClip& clip, float t, Vector3& p, Quaternion& r) {
+    const RootMotionSample rm = clip.SampleRootMotion(t);
+    const Matrix4x4& toRoot = clip.rootMotionParentToRoot();
+    const Matrix4x4 fromRoot = toRoot.inverse();
+    p -= fromRoot.MultiplyVector(rm.offset);
+    const Quaternion parentRot = toRoot.rotation();
+    r = (Quaternion::Inverse(parentRot) * Quaternion::Euler(0, -rm.yaw, 0) * parentRot * r)
+            .normalized();
+}
+
+}  // namespace
+
 void Animator::AccumulateState(int layer, int stateIndex, float normalizedTime, float weight,
                                RootMotionSample* motion, float prevNormalizedTime) {
     if (weight <= 0) return;
@@ -589,17 +625,7 @@ void Animator::AccumulateState(int layer, int stateIndex, float normalizedTime, 
             Vector3 p = b.restPosition, s = b.restScale;
             Quaternion r = b.restRotation;
             clip->SampleBone(int(c), t, p, r, s);
-            if (pinRoot && int(c) == clip->rootMotionCurve()) {
-                // The object carries the travel and the turn; the bone stays where it started.
-                const RootMotionSample rm = clip->SampleRootMotion(t);
-                const Matrix4x4& toRoot = clip->rootMotionParentToRoot();
-                const Matrix4x4 fromRoot = toRoot.inverse();
-                p -= fromRoot.MultiplyVector(rm.offset);
-                const Quaternion parentRot = toRoot.rotation();
-                r = (Quaternion::Inverse(parentRot) * Quaternion::Euler(0, -rm.yaw, 0) * parentRot *
-                     r)
-                        .normalized();
-            }
+            if (pinRoot && int(c) == clip->rootMotionCurve()) PinRoot(*clip, t, p, r);
             if (!curves.position.empty()) {
                 b.position += p * mw;
                 b.positionWeight += mw;
@@ -625,6 +651,80 @@ void Animator::AccumulateState(int layer, int stateIndex, float normalizedTime, 
     }
 }
 
+int Animator::SoleMotion(const AnimatorState& state) const {
+    if (state.motions.size() == 1) return state.motions[0].clip ? 0 : -1;
+    float* w = const_cast<float*>(blendScratch_.data());
+    BlendWeights(state, w);
+    int sole = -1;
+    for (size_t m = 0; m < state.motions.size(); ++m) {
+        // The blend's own test for a motion that adds nothing (a NaN weight is not one).
+        if (w[m] <= 0 || !state.motions[m].clip) continue;
+        if (sole >= 0 || w[m] != 1) return -1;
+        sole = int(m);
+    }
+    return sole;
+}
+
+void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const LayerRun& run,
+                            RootMotionSample& motion) {
+    // The numbers AccumulateState and the blend below give a base layer at weight 1, without the
+    // round trip through the accumulators: a sum starts from +0 (so a -0 comes out +0), a weight
+    // of 1 multiplies and divides by nothing, and the rest pose has no share.
+    const AnimatorMotion& am = state.motions[size_t(motionIndex)];
+    const AnimationClip& clip = *am.clip;
+    const float t = ClipTime(run.time, state.loop, clip.length());
+    const size_t boneCount = bones_.size();
+    const int* curveOfBone = boneCurves_.data() + size_t(am.clipIndex) * boneCount;
+    const bool pinRoot = applyRootMotion && clip.hasRootMotion();
+    const Vector3 zero = Vector3::zero();
+    for (size_t i = 0; i < boneCount; ++i) {
+        Bone& b = bones_[i];
+        Transform* tr = b.transform.get();
+        if (!tr) continue;
+        const int c = curveOfBone[i];
+        if (c < 0) {
+            // SetLocalPose's own test for a pose already there, with the rotation normalised
+            // once at binding.
+            auto same = [](const auto& x, const auto& y) {
+                return std::memcmp(&x, &y, sizeof x) == 0;
+            };
+            if (!same(tr->localPosition(), b.settledPosition) ||
+                !same(tr->localRotation(), b.restRotationUnit) ||
+                !same(tr->localScale(), b.settledScale))
+                tr->SetLocalPose(b.settledPosition, b.restRotation, b.settledScale);
+            continue;
+        }
+        const BoneCurves& curves = clip.curves()[size_t(c)];
+        Vector3 p = b.restPosition, s = b.restScale;
+        Quaternion r = b.restRotation;
+        clip.SampleBone(c, t, p, r, s);
+        if (pinRoot && c == clip.rootMotionCurve()) PinRoot(clip, t, p, r);
+        Quaternion pose = b.restRotation;
+        if (!curves.rotation.empty()) {
+            if (Quaternion::Dot(r, b.restRotation) < 0) r = -r;
+            const Quaternion sum(0.0f + r.x, 0.0f + r.y, 0.0f + r.z, 0.0f + r.w);
+            if (b.restFinite) {
+                // The rest pose's share is a signed zero, and adding one to a sum that starts
+                // from +0 changes no bit.
+                pose = sum.normalized();
+            } else {
+                Quaternion below = b.restRotation;
+                if (Quaternion::Dot(below, sum) < 0) below = -below;
+                pose = Quaternion(sum.x + below.x * 0.0f, sum.y + below.y * 0.0f,
+                                  sum.z + below.z * 0.0f, sum.w + below.w * 0.0f)
+                           .normalized();
+            }
+        }
+        tr->SetLocalPose(curves.position.empty() ? b.settledPosition : zero + p, pose,
+                         curves.scale.empty() ? b.settledScale : zero + s);
+    }
+    if (clip.hasRootMotion()) {
+        const RootMotionSample d = RootDelta(clip, run.prevTime, run.time, state.loop);
+        motion.offset += d.offset * 1.0f;
+        motion.yaw += d.yaw * 1.0f;
+    }
+}
+
 void Animator::ApplyPose() {
     for (Bone& b : bones_) {
         Transform* t = b.transform.get();
@@ -647,6 +747,15 @@ void Animator::Update(float dt) {
     for (size_t l = 0; l < layers_.size(); ++l) {
         const LayerRun& run = layers_[l];
         if (l > 0 && run.weight <= 0) continue;
+        if (l == 0 && run.next < 0) {
+            // Most characters play one clip on the base layer, fading nowhere: sampled straight
+            // into the pose.
+            const AnimatorState& state = boundController_->layers()[0].states[size_t(run.current)];
+            if (const int m = SoleMotion(state); m >= 0) {
+                PoseSoleClip(state, m, run, motion);
+                continue;
+            }
+        }
         // The layer's own pose, accumulated from nothing.
         for (Bone& b : bones_) {
             b.position = b.scale = Vector3::zero();

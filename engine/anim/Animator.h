@@ -160,6 +160,13 @@ private:
         Vector3 restPosition;
         Quaternion restRotation;
         Vector3 restScale;
+        // What a clip played alone leaves a bone it does not key (the blend's +0-based sums of
+        // the rest pose), and the rest rotation as the transform stores it: such a bone is posed
+        // only when something moved it.
+        Vector3 settledPosition;
+        Vector3 settledScale;
+        Quaternion restRotationUnit;
+        bool restFinite = true;  // no infinity or NaN in the rest rotation
         // Accumulators of one evaluation.
         Vector3 position;
         Quaternion rotation;
@@ -184,6 +191,12 @@ private:
     void AdvanceLayer(int layer, float dt);
     void AccumulateState(int layer, int state, float normalizedTime, float weight,
                          RootMotionSample* motion, float prevNormalizedTime);
+    /// The one motion of `state` that a blend would weigh fully and alone, or -1.
+    int SoleMotion(const AnimatorState& state) const;
+    /// Poses the bones from that motion's clip alone (the base layer, not fading): the same
+    /// numbers, to the bit, as accumulating it at weight 1 and blending, at a fraction of the work.
+    void PoseSoleClip(const AnimatorState& state, int motionIndex, const LayerRun& run,
+                      RootMotionSample& motion);
     void ApplyPose();
     AnimatorStateInfo Info(int layer, int state, float time) const;
     Transform* FindAnimatedRoot();
@@ -195,6 +208,8 @@ private:
     std::vector<Bone> bones_;
     // Per distinct clip of the controller: the bone index of each of its curves (-1: missing).
     std::vector<std::vector<int>> clipBones_;
+    // The inverse, flat: clip k's curve set for bone b at k * bones_.size() + b (-1: none).
+    std::vector<int> boneCurves_;
     std::vector<float> blendScratch_;
     std::vector<float> layerScratch_;  // per bone: the weight an upper layer gives it
     // Binding's own lists, kept: the search for the animated root, the bone paths not found.

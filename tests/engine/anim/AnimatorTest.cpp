@@ -1,6 +1,9 @@
 // The Animator running a controller on the test rig: playing states, blends, transitions,
 // parameters by name and id, root motion, the frame loop, and content and call errors.
 
+#include <cmath>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
@@ -140,6 +143,80 @@ TEST_F(AnimationTest, UpperLayerOverridesOnlyItsBonesByItsWeight) {
     a.SetLayerWeight(1, 0.5f);
     a.Update(0);
     EXPECT_NEAR(SpineYaw(spine), -67.5f, 0.05f);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(AnimationTest, AClipPlayedAlonePosesToTheBitAsTheSameClipBlendedWithItself) {
+    // A clip played alone takes a shorter way to its pose than a blend; a blend of a clip with
+    // itself at half and half (exact in binary) must land on the very same numbers, root motion,
+    // bones a clip leaves alone and rest poses with negative zeros included.
+    nlohmann::json doc = RigController();
+    doc["layers"].erase(1);  // an upper layer passes over every bone again
+    doc["parameters"].push_back({{"name", "Half"}, {"type", "float"}, {"default", 0.5}});
+    for (const char* clip : {"Walk", "Turn", "Lean"})
+        doc["layers"][0]["states"].push_back(
+            {{"name", std::string(clip) + "Twice"},
+             {"blend",
+              {{"parameter", "Half"},
+               {"motions",
+                {{{"clip", clip}, {"threshold", 0}}, {{"clip", clip}, {"threshold", 1}}}}}}});
+    WriteJson("anims/Twice.controller.json", doc);
+    auto* twice = engine_->assets().Load<engine::AnimatorController>("anims/Twice.controller.json");
+    struct Case {
+        const char* alone;
+        const char* blended;
+        bool rootMotion;
+        bool brokenRest;  // a NaN rest rotation (a transform set from a division by zero)
+    };
+    for (const Case& c :
+         {Case{"Walk", "WalkTwice", false, false}, Case{"Walk", "WalkTwice", true, false},
+          Case{"Turn", "TurnTwice", true, false}, Case{"Work", "LeanTwice", false, false},
+          Case{"Turn", "TurnTwice", false, true}}) {
+        engine::Animator* pair[2] = {&Character(), &Character()};
+        for (engine::Animator* a : pair) {
+            a->controller = twice;
+            a->applyRootMotion = c.rootMotion;
+            // The rest pose is taken at the first use.
+            Bone(*a, "Armature/Hips").SetLocalPosition(Vector3(-0.0f, 1, 0));
+            Bone(*a, "Armature/Hips/Spine").SetLocalPosition(Vector3(0.25f, 0.5f, -0.0f));
+            if (c.brokenRest)
+                Bone(*a, "Armature/Hips").SetLocalRotation(Quaternion(0, std::nanf(""), 0, 1));
+        }
+        pair[0]->Play(c.alone, 0, 0.1f);
+        pair[1]->Play(c.blended, 0, 0.1f);
+        bool disturb = false;
+        for (float dt : {0.0f, 0.13f, 0.4f, 0.7f, 0.05f}) {
+            // Every other step something else moves the hips (which "Lean" does not key).
+            if ((disturb = !disturb))
+                for (engine::Animator* a : pair)
+                    Bone(*a, "Armature/Hips")
+                        .SetLocalPose(Vector3(3, 2, 1), Quaternion::Euler(0, 40, 0),
+                                      Vector3(2, 2, 2));
+            for (engine::Animator* a : pair) a->Update(dt);
+            for (const char* path : {"Armature/Hips", "Armature/Hips/Spine"}) {
+                engine::Transform& x = Bone(*pair[0], path);
+                engine::Transform& y = Bone(*pair[1], path);
+                EXPECT_TRUE(SameBits(x.localPosition(), y.localPosition()))
+                    << c.alone << " " << path;
+                EXPECT_TRUE(SameBits(x.localRotation(), y.localRotation()))
+                    << c.alone << " " << path;
+                EXPECT_TRUE(SameBits(x.localScale(), y.localScale())) << c.alone << " " << path;
+            }
+            EXPECT_TRUE(SameBits(pair[0]->velocity(), pair[1]->velocity())) << c.alone;
+            EXPECT_TRUE(SameBits(pair[0]->transform()->localPosition(),
+                                 pair[1]->transform()->localPosition()))
+                << c.alone;
+            EXPECT_TRUE(SameBits(pair[0]->transform()->localRotation(),
+                                 pair[1]->transform()->localRotation()))
+                << c.alone;
+        }
+        EXPECT_EQ(std::signbit(Bone(*pair[0], "Armature/Hips").localPosition().x), false)
+            << "a sum of shares starts from +0";
+    }
 }
 
 TEST_F(AnimationTest, ParametersByNameAndByIdAreTheSame) {
@@ -301,6 +378,7 @@ TEST_F(AnimationTest, ControllerContentErrorsNameTheProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nlohmann::json doc = RigController();
+        doc["layers"].erase(1);  // an upper layer passes over every bone again
         c.breakIt(doc);
         try {
             engine::AnimatorController::FromJson(doc, "anims/Broken.controller.json");

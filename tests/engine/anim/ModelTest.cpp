@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/anim/GltfLoader.h"
 #include "engine/core/Behaviour.h"
@@ -106,6 +107,33 @@ TEST_F(AnimationTest, ClipSampledAtATimeGivesTheBonePose) {
                 EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0) << clip->name() << " " << t;
             }
         }
+}
+
+TEST(AnimationClipTest, ARememberedSampleFollowsTheTimeAndTheCurves) {
+    auto curves = [](float end) {
+        engine::BoneCurves c;
+        c.path = "Hips";
+        c.position.times = {0, 1};
+        c.position.values = {Vector3::zero(), Vector3(0, 0, end)};
+        return std::vector<engine::BoneCurves>{c};
+    };
+    engine::AnimationClip clip;
+    clip.SetCurves(curves(2));
+    Vector3 p, s = Vector3::one();
+    Quaternion r = Quaternion::Euler(0, 30, 0);
+    const Quaternion given = r;
+    for (float t : {0.5f, 0.5f, 0.25f, 0.5f}) {
+        clip.SampleBone(0, t, p, r, s);
+        EXPECT_EQ(p, Vector3(0, 0, 2 * t)) << t;
+    }
+    // Channels without keys stay as given, sampled afresh or remembered.
+    EXPECT_EQ(std::memcmp(&r, &given, sizeof r), 0);
+    EXPECT_EQ(s, Vector3::one());
+    clip.SetCurves(curves(4));  // new curves: the same time gives their pose
+    clip.SampleBone(0, 0.5f, p, r, s);
+    EXPECT_EQ(p, Vector3(0, 0, 2));
+    EXPECT_THROW(clip.SampleBone(1, 0.5f, p, r, s), std::out_of_range);
+    EXPECT_THROW(clip.SampleBone(-1, 0.5f, p, r, s), std::out_of_range);
 }
 
 TEST_F(AnimationTest, RootMotionIsMeasuredOnTheRootBoneOnly) {
