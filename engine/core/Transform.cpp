@@ -24,6 +24,8 @@ Transform::~Transform() = default;
 namespace {
 // Epochs count from 1; 0 marks a transform that never changed.
 std::uint64_t g_changeEpoch = 1;
+// Hands out world versions: one count for all transforms keeps them unique.
+std::uint64_t g_worldVersion = 0;
 }  // namespace
 
 std::uint64_t Transform::AdvanceChangeEpoch() {
@@ -61,6 +63,7 @@ void Transform::UpdateWorld() const {
     }
     // The world rotation waits until asked for: bones need only their matrices.
     rotationDirty_ = true;
+    worldVersion_ = ++g_worldVersion;
     dirty_ = false;
 }
 

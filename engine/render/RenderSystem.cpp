@@ -107,11 +107,10 @@ void RenderSystem::Prepare() {
         Prepared p{r, mesh, {}, -1, 0, r->gameObject()->layer(), nullptr, false};
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         if (skinned && !skinned->bones.empty()) {
-            skinned->ComputeSkinMatrices(skinScratch_);
+            const std::vector<Matrix4x4>& skin = skinned->CurrentSkin(p.bounds);
             p.boneOffset = int(bones_.size());
-            p.boneCount = int(skinScratch_.size());
-            bones_.insert(bones_.end(), skinScratch_.begin(), skinScratch_.end());
-            p.bounds = skinned->BoundsFor(skinScratch_);
+            p.boneCount = int(skin.size());
+            bones_.insert(bones_.end(), skin.begin(), skin.end());
             models_.push_back(Matrix4x4::identity());  // skinned vertices are in world space
         } else {
             p.bounds = r->bounds();

@@ -137,7 +137,6 @@ private:
     std::vector<Prepared> prepared_;
     std::vector<Matrix4x4> models_;
     std::vector<Matrix4x4> bones_;
-    std::vector<Matrix4x4> skinScratch_;
     std::vector<const Material*> slots_;
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, decals_, transparent_;

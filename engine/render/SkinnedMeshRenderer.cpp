@@ -23,15 +23,15 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
     }
 }
 
-void SkinnedMeshRenderer::RefreshBoneBounds() const {
+bool SkinnedMeshRenderer::RefreshBoneBounds() const {
     const Mesh* mesh = sharedMesh.get();
-    if (mesh == boundsMesh_ && mesh && mesh->version() == boundsVersion_) return;
+    if (mesh == boundsMesh_ && mesh && mesh->version() == boundsVersion_) return false;
     boundsMesh_ = mesh;
     boundsVersion_ = mesh ? mesh->version() : 0;
     boneBounds_.assign(kMaxBones + 1, Bounds());
     boneUsed_.assign(kMaxBones + 1, false);
     usedBones_.clear();
-    if (!mesh) return;
+    if (!mesh) return true;
     const auto& vertices = mesh->vertices();
     const auto& weights = mesh->boneWeights();
     auto add = [&](size_t slot, const Vector3& p) {
@@ -58,6 +58,7 @@ void SkinnedMeshRenderer::RefreshBoneBounds() const {
     usedBones_.clear();
     for (int b = 0; b < kMaxBones; ++b)
         if (boneUsed_[size_t(b)]) usedBones_.push_back(b);
+    return true;
 }
 
 Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const {
@@ -83,16 +84,95 @@ Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const 
     return out;
 }
 
+void SkinnedMeshRenderer::UpdateSkin() const {
+    // The same work as ComputeSkinMatrices and BoundsFor, in the same order, skipping only what
+    // would give what is kept already.
+    const Mesh* mesh = sharedMesh.get();
+    const bool boxesRebuilt = RefreshBoneBounds();
+    const size_t poses = mesh ? mesh->bindposes().size() : 0;
+    const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
+    const Transform* own = transform();
+    const std::uint64_t selfVersion = own->worldVersion();
+    const bool all = !skinValid_ || boxesRebuilt || mesh != skinMesh_ ||
+                     (mesh && mesh->version() != skinMeshVersion_) || n != skin_.size();
+    if (all) {
+        skin_.resize(n);
+        skinSources_.assign(n, SkinSource());
+        skinChanged_.assign(n, true);
+        movedBoxes_.resize(kMaxBones + 1);
+    }
+    const bool selfMoved = all || selfVersion != selfVersion_;
+    const Matrix4x4& self = own->localToWorldMatrix();
+    bool changed = selfMoved;
+    for (size_t i = 0; i < n; ++i) {
+        const Transform* bone = i < bones.size() ? bones[i].get() : nullptr;
+        const bool ownPlace = !bone || !mesh || i >= poses;
+        const Transform* from = ownPlace ? own : bone;
+        const std::uint64_t version = ownPlace ? selfVersion : bone->worldVersion();
+        SkinSource& source = skinSources_[i];
+        if (source.from == from && source.version == version) {
+            skinChanged_[i] = false;
+            continue;
+        }
+        source = {from, version};
+        skin_[i] =
+            ownPlace ? self
+                     : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
+        skinChanged_[i] = true;
+        changed = true;
+    }
+    skinMesh_ = mesh;
+    skinMeshVersion_ = mesh ? mesh->version() : 0;
+    selfVersion_ = selfVersion;
+    skinValid_ = true;
+    if (!changed) return;
+    for (int b : usedBones_) {
+        const size_t i = size_t(b);
+        if (i < n ? skinChanged_[i] : selfMoved)
+            movedBoxes_[i] = TransformBounds(boneBounds_[i], i < n ? skin_[i] : self);
+    }
+    const size_t unweighted = size_t(kMaxBones);
+    if (boneUsed_[unweighted] && selfMoved)
+        movedBoxes_[unweighted] = TransformBounds(boneBounds_[unweighted], self);
+    Bounds out;
+    bool any = false;
+    auto join = [&](const Bounds& b) {
+        if (any) {
+            out.Encapsulate(b);
+        } else {
+            out = b;
+            any = true;
+        }
+    };
+    for (int b : usedBones_) join(movedBoxes_[size_t(b)]);
+    if (boneUsed_[unweighted]) join(movedBoxes_[unweighted]);
+    if (!any) out = Bounds(own->position(), Vector3::zero());
+    skinBounds_ = out;
+}
+
+const std::vector<Matrix4x4>& SkinnedMeshRenderer::CurrentSkin(Bounds& box) const {
+    UpdateSkin();
+    box = skinBounds_;
+    return skin_;
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
-    std::vector<Matrix4x4> skin;
-    ComputeSkinMatrices(skin);
-    return BoundsFor(skin);
+    UpdateSkin();
+    return skinBounds_;
 }
 
 void SkinnedMeshRenderer::SetAsideStorage() {
     Renderer::SetAsideStorage();
     RefreshBoneBounds();
     usedBones_.reserve(kMaxBones);
+    // The kept skin, sized for this mesh (a cut's piece keeps its bind poses).
+    const Mesh* mesh = sharedMesh.get();
+    const size_t poses = mesh ? mesh->bindposes().size() : 0;
+    const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
+    skin_.reserve(n);
+    skinSources_.reserve(n);
+    skinChanged_.reserve(n);
+    movedBoxes_.reserve(kMaxBones + 1);
 }
 
 Mesh* SkinnedMeshRenderer::SetOwnedMesh(std::unique_ptr<Mesh> m) {
