@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Room.h"
@@ -154,8 +155,6 @@ void RenderSystem::BuildReceiverGrid() {
     constexpr int kCells = 16;
     constexpr int kWideCells = 16;
     ReceiverGrid& g = grid_;
-    g.wide.clear();
-    g.entries.clear();
     float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
     size_t receivers = 0;
     for (const Prepared& r : prepared_) {
@@ -165,14 +164,57 @@ void RenderSystem::BuildReceiverGrid() {
         x1 = std::max(x1, r.bounds.max().x), z1 = std::max(z1, r.bounds.max().z);
     }
     if (!(x0 <= x1 && z0 <= z1)) {
+        g.wide.clear();
+        g.entries.clear();
+        g.spans.clear();
         g.columns = g.rows = 0;
         return;
     }
-    SetAsideRoom(g.wide, receivers + setAside_.renderers);
-    g.cell = std::max({(x1 - x0) / kCells, (z1 - z0) / kCells, 1e-3f});
+    const float cell = std::max({(x1 - x0) / kCells, (z1 - z0) / kCells, 1e-3f});
+    const int columns = std::clamp(int((x1 - x0) / cell) + 1, 1, kCells + 1);
+    const int rows = std::clamp(int((z1 - z0) / cell) + 1, 1, kCells + 1);
+    // The grid follows from its layout and each receiver's place in the list and span of cells:
+    // when none of them changed (receivers that move within their cells, as crew members at
+    // work do), the grid built before is the one this frame would build.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    bool unchanged = g.columns == columns && g.rows == rows && same(g.x0, x0) && same(g.z0, z0) &&
+                     same(g.cell, cell) && g.setAside == setAside_.renderers;
+    g.cell = cell;
     g.x0 = x0, g.z0 = z0;
-    g.columns = std::clamp(int((x1 - x0) / g.cell) + 1, 1, kCells + 1);
-    g.rows = std::clamp(int((z1 - z0) / g.cell) + 1, 1, kCells + 1);
+    g.columns = columns;
+    g.rows = rows;
+    g.setAside = setAside_.renderers;
+    SetAsideRoom(g.spans, receivers + setAside_.renderers);
+    size_t k = 0;
+    for (size_t i = 0; i < prepared_.size(); ++i) {
+        if (!prepared_[i].renderer->receiveShadows) continue;
+        const Bounds& b = prepared_[i].bounds;
+        ReceiverGrid::Span s;
+        s.receiver = int(i);
+        s.c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
+        s.c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
+        s.r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
+        s.r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
+        if (k < g.spans.size()) {
+            ReceiverGrid::Span& kept = g.spans[k];
+            if (!(kept == s)) {
+                unchanged = false;
+                kept = s;
+            }
+        } else {
+            unchanged = false;
+            g.spans.push_back(s);
+        }
+        ++k;
+    }
+    if (k != g.spans.size()) {
+        unchanged = false;
+        g.spans.resize(k);
+    }
+    if (unchanged) return;
+    g.wide.clear();
+    g.entries.clear();
+    SetAsideRoom(g.wide, receivers + setAside_.renderers);
     const int cells = g.columns * g.rows;
     // Room for the largest grid, so that receivers spreading out (a cut's pieces flying) grow
     // none of its lists.
@@ -180,13 +222,6 @@ void RenderSystem::BuildReceiverGrid() {
     g.cellStart.reserve(kMostCells + 1);
     g.cellFill.reserve(kMostCells);
     g.cellStart.assign(size_t(cells) + 1, 0);
-    auto span = [&](const Bounds& b, int& c0, int& c1, int& r0, int& r1) {
-        c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
-        c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
-        r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
-        r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
-        return (c1 - c0 + 1) * (r1 - r0 + 1);
-    };
     // Two passes (count, then fill) keep the lists in flat arrays that are reused every frame.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
@@ -197,20 +232,18 @@ void RenderSystem::BuildReceiverGrid() {
             g.entries.resize(size_t(g.cellStart[size_t(cells)]));
             g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
         }
-        for (size_t i = 0; i < prepared_.size(); ++i) {
-            if (!prepared_[i].renderer->receiveShadows) continue;
-            int c0, c1, r0, r1;
-            if (span(prepared_[i].bounds, c0, c1, r0, r1) > kWideCells) {
-                if (pass == 0) g.wide.push_back(int(i));
+        for (const ReceiverGrid::Span& s : g.spans) {
+            if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > kWideCells) {
+                if (pass == 0) g.wide.push_back(s.receiver);
                 continue;
             }
-            for (int row = r0; row <= r1; ++row) {
-                for (int col = c0; col <= c1; ++col) {
-                    const size_t cell = size_t(row * g.columns + col);
+            for (int row = s.r0; row <= s.r1; ++row) {
+                for (int col = s.c0; col <= s.c1; ++col) {
+                    const size_t c = size_t(row * g.columns + col);
                     if (pass == 0)
-                        ++g.cellStart[cell + 1];
+                        ++g.cellStart[c + 1];
                     else
-                        g.entries[size_t(g.cellFill[cell]++)] = int(i);
+                        g.entries[size_t(g.cellFill[c]++)] = s.receiver;
                 }
             }
         }
