@@ -136,11 +136,6 @@ void Transform::SetForward(const Vector3& direction) {
     SetRotation(Quaternion::LookRotation(direction));
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return localToWorld_;
-}
-
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return localToWorldMatrix().MultiplyPoint3x4(p);
 }

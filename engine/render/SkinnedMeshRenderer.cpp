@@ -98,27 +98,26 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     if (all) {
         skin_.resize(n);
         skinSources_.assign(n, SkinSource());
-        skinChanged_.assign(n, true);
         movedBoxes_.resize(kMaxBones + 1);
     }
     const bool selfMoved = all || selfVersion != selfVersion_;
     const Matrix4x4& self = own->localToWorldMatrix();
     bool changed = selfMoved;
+    const size_t listed = std::min(bones.size(), n);
     for (size_t i = 0; i < n; ++i) {
-        const Transform* bone = i < bones.size() ? bones[i].get() : nullptr;
+        const Transform* bone = i < listed ? bones[i].get() : nullptr;
         const bool ownPlace = !bone || !mesh || i >= poses;
         const Transform* from = ownPlace ? own : bone;
         const std::uint64_t version = ownPlace ? selfVersion : bone->worldVersion();
         SkinSource& source = skinSources_[i];
-        if (source.from == from && source.version == version) {
-            skinChanged_[i] = false;
-            continue;
-        }
+        if (source.from == from && source.version == version) continue;
         source = {from, version};
-        skin_[i] =
-            ownPlace ? self
-                     : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
-        skinChanged_[i] = true;
+        Matrix4x4& skin = skin_[i];
+        skin = ownPlace
+                   ? self
+                   : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
+        // The bone's box moves with its matrix (boxes are independent: their order is free).
+        if (boneUsed_[i]) movedBoxes_[i] = TransformBounds(boneBounds_[i], skin);
         changed = true;
     }
     skinMesh_ = mesh;
@@ -126,14 +125,11 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     selfVersion_ = selfVersion;
     skinValid_ = true;
     if (!changed) return;
-    for (int b : usedBones_) {
-        const size_t i = size_t(b);
-        if (i < n ? skinChanged_[i] : selfMoved)
-            movedBoxes_[i] = TransformBounds(boneBounds_[i], i < n ? skin_[i] : self);
+    if (selfMoved) {
+        // Bones past the skin matrices, and the unweighted vertices, move with the renderer.
+        for (size_t i = n; i <= size_t(kMaxBones); ++i)
+            if (boneUsed_[i]) movedBoxes_[i] = TransformBounds(boneBounds_[i], self);
     }
-    const size_t unweighted = size_t(kMaxBones);
-    if (boneUsed_[unweighted] && selfMoved)
-        movedBoxes_[unweighted] = TransformBounds(boneBounds_[unweighted], self);
     Bounds out;
     bool any = false;
     auto join = [&](const Bounds& b) {
@@ -145,7 +141,7 @@ void SkinnedMeshRenderer::UpdateSkin() const {
         }
     };
     for (int b : usedBones_) join(movedBoxes_[size_t(b)]);
-    if (boneUsed_[unweighted]) join(movedBoxes_[unweighted]);
+    if (boneUsed_[size_t(kMaxBones)]) join(movedBoxes_[size_t(kMaxBones)]);
     if (!any) out = Bounds(own->position(), Vector3::zero());
     skinBounds_ = out;
 }
@@ -171,7 +167,6 @@ void SkinnedMeshRenderer::SetAsideStorage() {
     const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
     skin_.reserve(n);
     skinSources_.reserve(n);
-    skinChanged_.reserve(n);
     movedBoxes_.reserve(kMaxBones + 1);
 }
 

@@ -74,14 +74,14 @@ private:
 
     // CurrentSkin's kept results. Per skin matrix, the transform it was made from (the bone, or
     // the renderer's own for a missing bone) and that transform's world version then; per bone
-    // box slot (as boneBounds_), that box moved by its matrix. Version 0 never matches.
+    // box slot (as boneBounds_), that box moved by its matrix (kept for used slots only).
+    // Version 0 never matches.
     struct SkinSource {
         const Transform* from = nullptr;
         std::uint64_t version = 0;
     };
     mutable std::vector<Matrix4x4> skin_;
     mutable std::vector<SkinSource> skinSources_;
-    mutable std::vector<bool> skinChanged_;  // per skin matrix: remade by this update
     mutable std::vector<Bounds> movedBoxes_;
     mutable Bounds skinBounds_;
     mutable const Mesh* skinMesh_ = nullptr;
