@@ -1,8 +1,69 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+
+template <class Box>
+void Keep(Box& kept, const Bounds& b) {
+    kept = {{b.center.x, b.center.y, b.center.z, 0}, {b.extents.x, b.extents.y, b.extents.z, 0}};
+}
+
+// Boxes joined one after another as Bounds::Encapsulate joins them (to its minimum and maximum,
+// then back to centre and extents, rounding alike), with the three axes side by side: the same
+// operations on each axis in the same order, so the same bits, in a third of the instructions.
+struct JoinedBox {
+#if defined(__GNUC__) && !defined(__clang__)
+    typedef float Lanes __attribute__((vector_size(16)));
+    Lanes center{}, extents{};
+    bool any = false;
+    template <class Box>
+    void Add(const Box& b) {
+        Lanes c, e;
+        std::memcpy(&c, b.center, sizeof c);
+        std::memcpy(&e, b.extents, sizeof e);
+        if (!any) {
+            center = c, extents = e, any = true;
+            return;
+        }
+        const Lanes min = center - extents, max = center + extents;
+        const Lanes bmin = c - e, bmax = c + e;
+        // As Vector3::Min and Max: the first operand unless the second is smaller (larger).
+        const Lanes lo = min < bmin ? min : bmin;
+        const Lanes hi = max > bmax ? max : bmax;
+        extents = (hi - lo) * 0.5f;
+        center = lo + extents;
+    }
+    Bounds bounds() const {
+        Bounds out;
+        out.center = Vector3(center[0], center[1], center[2]);
+        out.extents = Vector3(extents[0], extents[1], extents[2]);
+        return out;
+    }
+#else
+    Bounds box;
+    bool any = false;
+    template <class Box>
+    void Add(const Box& b) {
+        Bounds next;
+        next.center = Vector3(b.center[0], b.center[1], b.center[2]);
+        next.extents = Vector3(b.extents[0], b.extents[1], b.extents[2]);
+        if (any) {
+            box.Encapsulate(next);
+        } else {
+            box = next, any = true;
+        }
+    }
+    Bounds bounds() const {
+        return box;
+    }
+#endif
+};
+
+}  // namespace
 
 void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const {
     const Mesh* mesh = sharedMesh.get();
@@ -117,7 +178,7 @@ void SkinnedMeshRenderer::UpdateSkin() const {
                    ? self
                    : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
         // The bone's box moves with its matrix (boxes are independent: their order is free).
-        if (boneUsed_[i]) movedBoxes_[i] = TransformBounds(boneBounds_[i], skin);
+        if (boneUsed_[i]) Keep(movedBoxes_[i], TransformBounds(boneBounds_[i], skin));
         changed = true;
     }
     skinMesh_ = mesh;
@@ -128,22 +189,12 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     if (selfMoved) {
         // Bones past the skin matrices, and the unweighted vertices, move with the renderer.
         for (size_t i = n; i <= size_t(kMaxBones); ++i)
-            if (boneUsed_[i]) movedBoxes_[i] = TransformBounds(boneBounds_[i], self);
+            if (boneUsed_[i]) Keep(movedBoxes_[i], TransformBounds(boneBounds_[i], self));
     }
-    Bounds out;
-    bool any = false;
-    auto join = [&](const Bounds& b) {
-        if (any) {
-            out.Encapsulate(b);
-        } else {
-            out = b;
-            any = true;
-        }
-    };
-    for (int b : usedBones_) join(movedBoxes_[size_t(b)]);
-    if (boneUsed_[size_t(kMaxBones)]) join(movedBoxes_[size_t(kMaxBones)]);
-    if (!any) out = Bounds(own->position(), Vector3::zero());
-    skinBounds_ = out;
+    JoinedBox joined;
+    for (int b : usedBones_) joined.Add(movedBoxes_[size_t(b)]);
+    if (boneUsed_[size_t(kMaxBones)]) joined.Add(movedBoxes_[size_t(kMaxBones)]);
+    skinBounds_ = joined.any ? joined.bounds() : Bounds(own->position(), Vector3::zero());
 }
 
 const std::vector<Matrix4x4>& SkinnedMeshRenderer::CurrentSkin(Bounds& box) const {

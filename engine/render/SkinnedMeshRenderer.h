@@ -82,7 +82,13 @@ private:
     };
     mutable std::vector<Matrix4x4> skin_;
     mutable std::vector<SkinSource> skinSources_;
-    mutable std::vector<Bounds> movedBoxes_;
+    // A moved box as four lanes each of centre and extents (x, y, z, unused), so that joining
+    // them works on all three axes at once.
+    struct alignas(16) MovedBox {
+        float center[4];
+        float extents[4];
+    };
+    mutable std::vector<MovedBox> movedBoxes_;
     mutable Bounds skinBounds_;
     mutable const Mesh* skinMesh_ = nullptr;
     mutable std::uint64_t skinMeshVersion_ = 0;
