@@ -7,9 +7,27 @@ namespace engine {
 
 namespace {
 
+// `local` moved by `m` into `kept`, as TransformBounds moves it: with the matrix's columns as
+// lanes, each axis gets the same products summed in the same order, so the same bits.
 template <class Box>
-void Keep(Box& kept, const Bounds& b) {
+void MoveBox(Box& kept, const Bounds& local, const Matrix4x4& m) {
+#if defined(__GNUC__) && !defined(__clang__)
+    typedef float Lanes __attribute__((vector_size(16)));
+    typedef int Mask __attribute__((vector_size(16)));
+    Lanes col[4];
+    std::memcpy(col, m.m, sizeof col);
+    const Mask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    auto abs = [&](const Lanes& v) { return Lanes(Mask(v) & magnitude); };
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    const Lanes center = col[0] * c.x + col[1] * c.y + col[2] * c.z + col[3];
+    const Lanes extents = abs(col[0]) * e.x + abs(col[1]) * e.y + abs(col[2]) * e.z;
+    std::memcpy(kept.center, &center, sizeof center);
+    std::memcpy(kept.extents, &extents, sizeof extents);
+#else
+    const Bounds b = TransformBounds(local, m);
     kept = {{b.center.x, b.center.y, b.center.z, 0}, {b.extents.x, b.extents.y, b.extents.z, 0}};
+#endif
 }
 
 // Boxes joined one after another as Bounds::Encapsulate joins them (to its minimum and maximum,
@@ -178,7 +196,7 @@ void SkinnedMeshRenderer::UpdateSkin() const {
                    ? self
                    : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
         // The bone's box moves with its matrix (boxes are independent: their order is free).
-        if (boneUsed_[i]) Keep(movedBoxes_[i], TransformBounds(boneBounds_[i], skin));
+        if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], skin);
         changed = true;
     }
     skinMesh_ = mesh;
@@ -189,7 +207,7 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     if (selfMoved) {
         // Bones past the skin matrices, and the unweighted vertices, move with the renderer.
         for (size_t i = n; i <= size_t(kMaxBones); ++i)
-            if (boneUsed_[i]) Keep(movedBoxes_[i], TransformBounds(boneBounds_[i], self));
+            if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], self);
     }
     JoinedBox joined;
     for (int b : usedBones_) joined.Add(movedBoxes_[size_t(b)]);
