@@ -185,22 +185,27 @@ void RenderSystem::BuildReceiverGrid() {
     g.rows = rows;
     g.setAside = setAside_.renderers;
     SetAsideRoom(g.spans, receivers + setAside_.renderers);
+    const bool sameLayout = unchanged;
     size_t k = 0;
     for (size_t i = 0; i < prepared_.size(); ++i) {
         if (!prepared_[i].renderer->receiveShadows) continue;
         const Bounds& b = prepared_[i].bounds;
+        if (sameLayout && k < g.spans.size() && g.spans[k].receiver == int(i) &&
+            std::memcmp(&g.spans[k].box, &b, sizeof b) == 0) {
+            ++k;  // still scenery: the cells it spans are those kept
+            continue;
+        }
         ReceiverGrid::Span s;
         s.receiver = int(i);
+        s.box = b;
         s.c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
         s.c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
         s.r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
         s.r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
         if (k < g.spans.size()) {
             ReceiverGrid::Span& kept = g.spans[k];
-            if (!(kept == s)) {
-                unchanged = false;
-                kept = s;
-            }
+            if (!kept.SameCells(s)) unchanged = false;
+            kept = s;
         } else {
             unchanged = false;
             g.spans.push_back(s);

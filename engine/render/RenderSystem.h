@@ -196,9 +196,15 @@ private:
         // Per receiver, in list order, its place in prepared_ and the cells its box spans: with
         // the layout above and the set-aside count its room was sized for, all the grid is
         // built from (see BuildReceiverGrid).
+        // `box` is the receiver's box the span was worked out from: the same box (to the bit) in
+        // the same layout spans the same cells, without working them out again.
         struct Span {
             int receiver, c0, c1, r0, r1;
-            bool operator==(const Span&) const = default;
+            Bounds box;
+            bool SameCells(const Span& o) const {
+                return receiver == o.receiver && c0 == o.c0 && c1 == o.c1 && r0 == o.r0 &&
+                       r1 == o.r1;
+            }
         };
         std::vector<Span> spans;
         size_t setAside = 0;
