@@ -534,17 +534,31 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     SetAsideRoom(blobUVs_, blobs * 4);
     SetAsideRoom(blobColors_, blobs * 4);
     SetAsideRoom(blobIndices_, blobs * 6);
+    // Sized for every blob, written in place, then cut to the blobs seen (within the room kept).
+    blobPositions_.resize(blobs_.size() * 4);
+    blobUVs_.resize(blobs_.size() * 4);
+    blobColors_.resize(blobs_.size() * 4);
+    blobIndices_.resize(blobs_.size() * 6);
+    Vector3* position = blobPositions_.data();
+    Vector2* texcoord = blobUVs_.data();
+    Color* color = blobColors_.data();
+    std::uint32_t* index = blobIndices_.data();
+    std::uint32_t base = 0;
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
-        const auto base = std::uint32_t(blobPositions_.size());
         for (int k = 0; k < 4; ++k) {
-            blobPositions_.push_back(blob.model.MultiplyPoint3x4(corners[k]));
-            blobUVs_.push_back(uv[k]);
-            blobColors_.push_back(Color(1, 1, 1, blob.alpha));
+            *position++ = blob.model.MultiplyPoint3x4(corners[k]);
+            *texcoord++ = uv[k];
+            *color++ = Color(1, 1, 1, blob.alpha);
         }
-        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) blobIndices_.push_back(base + t);
+        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) *index++ = base + t;
+        base += 4;
     }
+    blobPositions_.resize(base);
+    blobUVs_.resize(base);
+    blobColors_.resize(base);
+    blobIndices_.resize(size_t(base) / 4 * 6);
     if (blobIndices_.empty()) return;
     BlobMesh* target = nullptr;
     for (auto& b : blobMeshes_)
