@@ -24,6 +24,8 @@ Transform::~Transform() = default;
 namespace {
 // Epochs count from 1; 0 marks a transform that never changed.
 std::uint64_t g_changeEpoch = 1;
+// Hands out world versions: one count for all transforms keeps them unique.
+std::uint64_t g_worldVersion = 0;
 }  // namespace
 
 std::uint64_t Transform::AdvanceChangeEpoch() {
@@ -61,6 +63,7 @@ void Transform::UpdateWorld() const {
     }
     // The world rotation waits until asked for: bones need only their matrices.
     rotationDirty_ = true;
+    worldVersion_ = ++g_worldVersion;
     dirty_ = false;
 }
 
@@ -131,11 +134,6 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetForward(const Vector3& direction) {
     if (direction.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(direction));
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return localToWorld_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

@@ -59,7 +59,20 @@ public:
     /// Turns the object so that its +z points along `direction` (ignored when zero).
     void SetForward(const Vector3& direction);
 
-    const Matrix4x4& localToWorldMatrix() const;
+    /// Inline, like worldVersion(): skins and renderers read it for every bone every frame, and a
+    /// placement already up to date is then a flag test, not a call.
+    const Matrix4x4& localToWorldMatrix() const {
+        if (dirty_) UpdateWorld();
+        return localToWorld_;
+    }
+    /// A number that changes whenever the world placement is recomputed (this object or an
+    /// ancestor moved) and stays put otherwise: whoever derives data from the world matrix (a
+    /// skin) keeps it and redoes its work only when the number differs. Numbers are unique across
+    /// all transforms and never 0, so one kept for another (or a freed) transform never matches.
+    std::uint64_t worldVersion() const {
+        if (dirty_) UpdateWorld();
+        return worldVersion_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     // -- Conversions between local and world space --
@@ -152,6 +165,7 @@ private:
     mutable bool rotationDirty_ = true;
     std::uint32_t expectedChildren_ = 0;  // announced by ExpectChild, not placed yet
     mutable Vector3 worldScale_ = Vector3::one();
+    mutable std::uint64_t worldVersion_ = 0;  // see worldVersion(); 0 until first computed
 };
 
 }  // namespace engine

@@ -34,6 +34,8 @@ private:
         typedef float Column __attribute__((vector_size(16)));
         Column ac[4];
         std::memcpy(ac, a.m, sizeof ac);
+        // Unrolled: the loop's bookkeeping would cost as much as its arithmetic.
+#pragma GCC unroll 4
         for (int col = 0; col < 4; ++col) {
             const float* bc = &b.m[col * 4];
             Column sum = ac[0] * bc[0] + ac[1] * bc[1] + ac[2] * bc[2];
@@ -164,6 +166,7 @@ inline Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
 inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation,
                                 const Vector3& scale) {
     Matrix4x4 r = Rotate(rotation);
+#pragma GCC unroll 3
     for (int row = 0; row < 3; ++row) {
         r.m[row] *= scale.x;
         r.m[4 + row] *= scale.y;

@@ -15,17 +15,19 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
         const float inv = len > 0 ? 1.0f / len : 0.0f;
         f.planes_[size_t(i)].normal = n * inv;
         f.planes_[size_t(i)].distance = rows[i].w * inv;
+        const Vector3& normal = f.planes_[size_t(i)].normal;
+        f.absNormals_[size_t(i)] =
+            Vector3(std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z));
     }
     return f;
 }
 
 bool Frustum::Intersects(const Bounds& box) const {
-    for (const Plane& p : planes_) {
+    for (size_t i = 0; i < planes_.size(); ++i) {
         // The box's extent along the plane normal; outside when even its nearest corner is behind.
-        const float r = box.extents.x * std::fabs(p.normal.x) +
-                        box.extents.y * std::fabs(p.normal.y) +
-                        box.extents.z * std::fabs(p.normal.z);
-        if (p.GetDistanceToPoint(box.center) < -r) return false;
+        const Vector3& n = absNormals_[i];
+        const float r = box.extents.x * n.x + box.extents.y * n.y + box.extents.z * n.z;
+        if (planes_[i].GetDistanceToPoint(box.center) < -r) return false;
     }
     return true;
 }

@@ -24,6 +24,10 @@ public:
 
 private:
     std::array<Plane, 6> planes_;
+    // The planes' normals with every component made positive, worked out once: every box tested
+    // needs them (renderers and blob shadows, every frame).
+    std::array<Vector3, 6> absNormals_{Vector3::up(), Vector3::up(), Vector3::up(),
+                                       Vector3::up(), Vector3::up(), Vector3::up()};
 };
 
 }  // namespace engine

@@ -63,6 +63,19 @@ bool MergedMaterials::CanMerge(std::span<const Material* const> slots) {
     return true;
 }
 
+bool MergedMaterials::SameSlots(std::span<const Material* const> slots) const {
+    if (slots.size() != keys_.size()) return false;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Material* m = slots[i];
+        const SlotKey& k = keys_[i];
+        if (k.material.get() != m || k.version != (m ? m->version() : 0) ||
+            k.queue != (m ? m->renderQueue : RenderQueue::Auto) ||
+            k.cull != (m ? m->cull : CullMode::Back))
+            return false;
+    }
+    return true;
+}
+
 bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> slots) {
     // The first merge gives both key lists room for one slot more: a mesh cut in two comes back
     // with a cap sub-mesh and its material, and its next merge then grows no list.
@@ -70,12 +83,12 @@ bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> 
         keys_.reserve(slots.size() + 1);
         scratch_.reserve(slots.size() + 1);
     }
+    if (source_.get() == &mesh && sourceVersion_ == mesh.version() && SameSlots(slots))
+        return mergeable_;
     scratch_.clear();
     for (const Material* m : slots)
         scratch_.push_back({const_cast<Material*>(m), m ? m->version() : 0,
                             m ? m->renderQueue : RenderQueue::Auto, m ? m->cull : CullMode::Back});
-    if (source_.get() == &mesh && sourceVersion_ == mesh.version() && scratch_ == keys_)
-        return mergeable_;
     source_ = const_cast<Mesh*>(&mesh);
     sourceVersion_ = mesh.version();
     keys_.swap(scratch_);

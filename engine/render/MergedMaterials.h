@@ -51,11 +51,10 @@ private:
         std::uint64_t version;
         RenderQueue queue;
         CullMode cull;
-        bool operator==(const SlotKey& o) const {
-            return material.get() == o.material.get() && version == o.version && queue == o.queue &&
-                   cull == o.cull;
-        }
     };
+    /// True when `slots` are those of keys_, as they were then: compared in place, since making
+    /// the keys takes a weak reference per slot, and an unchanged merge (every frame) needs none.
+    bool SameSlots(std::span<const Material* const> slots) const;
     void Rebuild(const Mesh& source, std::span<const Material* const> slots);
     /// Names `object` `base` + " (merged)".
     void NameMerged(Object& object, std::string_view base);

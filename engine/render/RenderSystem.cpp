@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Room.h"
@@ -107,11 +108,10 @@ void RenderSystem::Prepare() {
         Prepared p{r, mesh, {}, -1, 0, r->gameObject()->layer(), nullptr, false};
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         if (skinned && !skinned->bones.empty()) {
-            skinned->ComputeSkinMatrices(skinScratch_);
+            const std::vector<Matrix4x4>& skin = skinned->CurrentSkin(p.bounds);
             p.boneOffset = int(bones_.size());
-            p.boneCount = int(skinScratch_.size());
-            bones_.insert(bones_.end(), skinScratch_.begin(), skinScratch_.end());
-            p.bounds = skinned->BoundsFor(skinScratch_);
+            p.boneCount = int(skin.size());
+            bones_.insert(bones_.end(), skin.begin(), skin.end());
             models_.push_back(Matrix4x4::identity());  // skinned vertices are in world space
         } else {
             p.bounds = r->bounds();
@@ -155,8 +155,6 @@ void RenderSystem::BuildReceiverGrid() {
     constexpr int kCells = 16;
     constexpr int kWideCells = 16;
     ReceiverGrid& g = grid_;
-    g.wide.clear();
-    g.entries.clear();
     float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
     size_t receivers = 0;
     for (const Prepared& r : prepared_) {
@@ -166,14 +164,62 @@ void RenderSystem::BuildReceiverGrid() {
         x1 = std::max(x1, r.bounds.max().x), z1 = std::max(z1, r.bounds.max().z);
     }
     if (!(x0 <= x1 && z0 <= z1)) {
+        g.wide.clear();
+        g.entries.clear();
+        g.spans.clear();
         g.columns = g.rows = 0;
         return;
     }
-    SetAsideRoom(g.wide, receivers + setAside_.renderers);
-    g.cell = std::max({(x1 - x0) / kCells, (z1 - z0) / kCells, 1e-3f});
+    const float cell = std::max({(x1 - x0) / kCells, (z1 - z0) / kCells, 1e-3f});
+    const int columns = std::clamp(int((x1 - x0) / cell) + 1, 1, kCells + 1);
+    const int rows = std::clamp(int((z1 - z0) / cell) + 1, 1, kCells + 1);
+    // The grid follows from its layout and each receiver's place in the list and span of cells:
+    // when none of them changed (receivers that move within their cells, as crew members at
+    // work do), the grid built before is the one this frame would build.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    bool unchanged = g.columns == columns && g.rows == rows && same(g.x0, x0) && same(g.z0, z0) &&
+                     same(g.cell, cell) && g.setAside == setAside_.renderers;
+    g.cell = cell;
     g.x0 = x0, g.z0 = z0;
-    g.columns = std::clamp(int((x1 - x0) / g.cell) + 1, 1, kCells + 1);
-    g.rows = std::clamp(int((z1 - z0) / g.cell) + 1, 1, kCells + 1);
+    g.columns = columns;
+    g.rows = rows;
+    g.setAside = setAside_.renderers;
+    SetAsideRoom(g.spans, receivers + setAside_.renderers);
+    const bool sameLayout = unchanged;
+    size_t k = 0;
+    for (size_t i = 0; i < prepared_.size(); ++i) {
+        if (!prepared_[i].renderer->receiveShadows) continue;
+        const Bounds& b = prepared_[i].bounds;
+        if (sameLayout && k < g.spans.size() && g.spans[k].receiver == int(i) &&
+            std::memcmp(&g.spans[k].box, &b, sizeof b) == 0) {
+            ++k;  // still scenery: the cells it spans are those kept
+            continue;
+        }
+        ReceiverGrid::Span s;
+        s.receiver = int(i);
+        s.box = b;
+        s.c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
+        s.c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
+        s.r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
+        s.r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
+        if (k < g.spans.size()) {
+            ReceiverGrid::Span& kept = g.spans[k];
+            if (!kept.SameCells(s)) unchanged = false;
+            kept = s;
+        } else {
+            unchanged = false;
+            g.spans.push_back(s);
+        }
+        ++k;
+    }
+    if (k != g.spans.size()) {
+        unchanged = false;
+        g.spans.resize(k);
+    }
+    if (unchanged) return;
+    g.wide.clear();
+    g.entries.clear();
+    SetAsideRoom(g.wide, receivers + setAside_.renderers);
     const int cells = g.columns * g.rows;
     // Room for the largest grid, so that receivers spreading out (a cut's pieces flying) grow
     // none of its lists.
@@ -181,13 +227,6 @@ void RenderSystem::BuildReceiverGrid() {
     g.cellStart.reserve(kMostCells + 1);
     g.cellFill.reserve(kMostCells);
     g.cellStart.assign(size_t(cells) + 1, 0);
-    auto span = [&](const Bounds& b, int& c0, int& c1, int& r0, int& r1) {
-        c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
-        c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
-        r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
-        r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
-        return (c1 - c0 + 1) * (r1 - r0 + 1);
-    };
     // Two passes (count, then fill) keep the lists in flat arrays that are reused every frame.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
@@ -198,20 +237,18 @@ void RenderSystem::BuildReceiverGrid() {
             g.entries.resize(size_t(g.cellStart[size_t(cells)]));
             g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
         }
-        for (size_t i = 0; i < prepared_.size(); ++i) {
-            if (!prepared_[i].renderer->receiveShadows) continue;
-            int c0, c1, r0, r1;
-            if (span(prepared_[i].bounds, c0, c1, r0, r1) > kWideCells) {
-                if (pass == 0) g.wide.push_back(int(i));
+        for (const ReceiverGrid::Span& s : g.spans) {
+            if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > kWideCells) {
+                if (pass == 0) g.wide.push_back(s.receiver);
                 continue;
             }
-            for (int row = r0; row <= r1; ++row) {
-                for (int col = c0; col <= c1; ++col) {
-                    const size_t cell = size_t(row * g.columns + col);
+            for (int row = s.r0; row <= s.r1; ++row) {
+                for (int col = s.c0; col <= s.c1; ++col) {
+                    const size_t c = size_t(row * g.columns + col);
                     if (pass == 0)
-                        ++g.cellStart[cell + 1];
+                        ++g.cellStart[c + 1];
                     else
-                        g.entries[size_t(g.cellFill[cell]++)] = int(i);
+                        g.entries[size_t(g.cellFill[c]++)] = s.receiver;
                 }
             }
         }
@@ -497,17 +534,31 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     SetAsideRoom(blobUVs_, blobs * 4);
     SetAsideRoom(blobColors_, blobs * 4);
     SetAsideRoom(blobIndices_, blobs * 6);
+    // Sized for every blob, written in place, then cut to the blobs seen (within the room kept).
+    blobPositions_.resize(blobs_.size() * 4);
+    blobUVs_.resize(blobs_.size() * 4);
+    blobColors_.resize(blobs_.size() * 4);
+    blobIndices_.resize(blobs_.size() * 6);
+    Vector3* position = blobPositions_.data();
+    Vector2* texcoord = blobUVs_.data();
+    Color* color = blobColors_.data();
+    std::uint32_t* index = blobIndices_.data();
+    std::uint32_t base = 0;
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
-        const auto base = std::uint32_t(blobPositions_.size());
         for (int k = 0; k < 4; ++k) {
-            blobPositions_.push_back(blob.model.MultiplyPoint3x4(corners[k]));
-            blobUVs_.push_back(uv[k]);
-            blobColors_.push_back(Color(1, 1, 1, blob.alpha));
+            *position++ = blob.model.MultiplyPoint3x4(corners[k]);
+            *texcoord++ = uv[k];
+            *color++ = Color(1, 1, 1, blob.alpha);
         }
-        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) blobIndices_.push_back(base + t);
+        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) *index++ = base + t;
+        base += 4;
     }
+    blobPositions_.resize(base);
+    blobUVs_.resize(base);
+    blobColors_.resize(base);
+    blobIndices_.resize(size_t(base) / 4 * 6);
     if (blobIndices_.empty()) return;
     BlobMesh* target = nullptr;
     for (auto& b : blobMeshes_)

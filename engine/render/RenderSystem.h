@@ -19,7 +19,9 @@
 // the highest shadow-receiving renderer beneath its centre (nothing beneath: no shadow), shifted
 // along the light's direction and fading with the height above that surface. Receivers are found
 // through a grid over the ground, so the cost grows with the casters, not casters times
-// receivers; all of a camera's blobs are one mesh and one draw.
+// receivers; the grid is built again only when a receiver comes, goes or reaches other cells, or
+// the ground plan changes (receivers moving within their cells leave it as it is). All of a
+// camera's blobs are one mesh and one draw.
 //
 // Steady state allocates nothing: the per-frame lists keep their capacity, and room for the
 // renderers of copies made ahead (RenderRegistry::setAside), so placing one (a cut's piece, its
@@ -137,7 +139,6 @@ private:
     std::vector<Prepared> prepared_;
     std::vector<Matrix4x4> models_;
     std::vector<Matrix4x4> bones_;
-    std::vector<Matrix4x4> skinScratch_;
     std::vector<const Material*> slots_;
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, decals_, transparent_;
@@ -192,6 +193,21 @@ private:
         std::vector<int> cellStart;  // per cell, its first entry in `entries` (one past: next)
         std::vector<int> entries;    // receivers by cell
         std::vector<int> cellFill;
+        // Per receiver, in list order, its place in prepared_ and the cells its box spans: with
+        // the layout above and the set-aside count its room was sized for, all the grid is
+        // built from (see BuildReceiverGrid).
+        // `box` is the receiver's box the span was worked out from: the same box (to the bit) in
+        // the same layout spans the same cells, without working them out again.
+        struct Span {
+            int receiver, c0, c1, r0, r1;
+            Bounds box;
+            bool SameCells(const Span& o) const {
+                return receiver == o.receiver && c0 == o.c0 && c1 == o.c1 && r0 == o.r0 &&
+                       r1 == o.r1;
+            }
+        };
+        std::vector<Span> spans;
+        size_t setAside = 0;
     } grid_;
     Material blobMaterial_{"BlobShadow"};
     Material particleMaterial_{"Particle"};

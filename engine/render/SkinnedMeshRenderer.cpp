@@ -1,8 +1,87 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+
+// `local` moved by `m` into `kept`, as TransformBounds moves it: with the matrix's columns as
+// lanes, each axis gets the same products summed in the same order, so the same bits.
+template <class Box>
+void MoveBox(Box& kept, const Bounds& local, const Matrix4x4& m) {
+#if defined(__GNUC__) && !defined(__clang__)
+    typedef float Lanes __attribute__((vector_size(16)));
+    typedef int Mask __attribute__((vector_size(16)));
+    Lanes col[4];
+    std::memcpy(col, m.m, sizeof col);
+    const Mask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    auto abs = [&](const Lanes& v) { return Lanes(Mask(v) & magnitude); };
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    const Lanes center = col[0] * c.x + col[1] * c.y + col[2] * c.z + col[3];
+    const Lanes extents = abs(col[0]) * e.x + abs(col[1]) * e.y + abs(col[2]) * e.z;
+    std::memcpy(kept.center, &center, sizeof center);
+    std::memcpy(kept.extents, &extents, sizeof extents);
+#else
+    const Bounds b = TransformBounds(local, m);
+    kept = {{b.center.x, b.center.y, b.center.z, 0}, {b.extents.x, b.extents.y, b.extents.z, 0}};
+#endif
+}
+
+// Boxes joined one after another as Bounds::Encapsulate joins them (to its minimum and maximum,
+// then back to centre and extents, rounding alike), with the three axes side by side: the same
+// operations on each axis in the same order, so the same bits, in a third of the instructions.
+struct JoinedBox {
+#if defined(__GNUC__) && !defined(__clang__)
+    typedef float Lanes __attribute__((vector_size(16)));
+    Lanes center{}, extents{};
+    bool any = false;
+    template <class Box>
+    void Add(const Box& b) {
+        Lanes c, e;
+        std::memcpy(&c, b.center, sizeof c);
+        std::memcpy(&e, b.extents, sizeof e);
+        if (!any) {
+            center = c, extents = e, any = true;
+            return;
+        }
+        const Lanes min = center - extents, max = center + extents;
+        const Lanes bmin = c - e, bmax = c + e;
+        // As Vector3::Min and Max: the first operand unless the second is smaller (larger).
+        const Lanes lo = min < bmin ? min : bmin;
+        const Lanes hi = max > bmax ? max : bmax;
+        extents = (hi - lo) * 0.5f;
+        center = lo + extents;
+    }
+    Bounds bounds() const {
+        Bounds out;
+        out.center = Vector3(center[0], center[1], center[2]);
+        out.extents = Vector3(extents[0], extents[1], extents[2]);
+        return out;
+    }
+#else
+    Bounds box;
+    bool any = false;
+    template <class Box>
+    void Add(const Box& b) {
+        Bounds next;
+        next.center = Vector3(b.center[0], b.center[1], b.center[2]);
+        next.extents = Vector3(b.extents[0], b.extents[1], b.extents[2]);
+        if (any) {
+            box.Encapsulate(next);
+        } else {
+            box = next, any = true;
+        }
+    }
+    Bounds bounds() const {
+        return box;
+    }
+#endif
+};
+
+}  // namespace
 
 void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const {
     const Mesh* mesh = sharedMesh.get();
@@ -23,15 +102,15 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
     }
 }
 
-void SkinnedMeshRenderer::RefreshBoneBounds() const {
+bool SkinnedMeshRenderer::RefreshBoneBounds() const {
     const Mesh* mesh = sharedMesh.get();
-    if (mesh == boundsMesh_ && mesh && mesh->version() == boundsVersion_) return;
+    if (mesh == boundsMesh_ && mesh && mesh->version() == boundsVersion_) return false;
     boundsMesh_ = mesh;
     boundsVersion_ = mesh ? mesh->version() : 0;
     boneBounds_.assign(kMaxBones + 1, Bounds());
     boneUsed_.assign(kMaxBones + 1, false);
     usedBones_.clear();
-    if (!mesh) return;
+    if (!mesh) return true;
     const auto& vertices = mesh->vertices();
     const auto& weights = mesh->boneWeights();
     auto add = [&](size_t slot, const Vector3& p) {
@@ -58,6 +137,7 @@ void SkinnedMeshRenderer::RefreshBoneBounds() const {
     usedBones_.clear();
     for (int b = 0; b < kMaxBones; ++b)
         if (boneUsed_[size_t(b)]) usedBones_.push_back(b);
+    return true;
 }
 
 Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const {
@@ -83,16 +163,80 @@ Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const 
     return out;
 }
 
+void SkinnedMeshRenderer::UpdateSkin() const {
+    // The same work as ComputeSkinMatrices and BoundsFor, in the same order, skipping only what
+    // would give what is kept already.
+    const Mesh* mesh = sharedMesh.get();
+    const bool boxesRebuilt = RefreshBoneBounds();
+    const size_t poses = mesh ? mesh->bindposes().size() : 0;
+    const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
+    const Transform* own = transform();
+    const std::uint64_t selfVersion = own->worldVersion();
+    const bool all = !skinValid_ || boxesRebuilt || mesh != skinMesh_ ||
+                     (mesh && mesh->version() != skinMeshVersion_) || n != skin_.size();
+    if (all) {
+        skin_.resize(n);
+        skinSources_.assign(n, SkinSource());
+        movedBoxes_.resize(kMaxBones + 1);
+    }
+    const bool selfMoved = all || selfVersion != selfVersion_;
+    const Matrix4x4& self = own->localToWorldMatrix();
+    bool changed = selfMoved;
+    const size_t listed = std::min(bones.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+        const Transform* bone = i < listed ? bones[i].get() : nullptr;
+        const bool ownPlace = !bone || !mesh || i >= poses;
+        const Transform* from = ownPlace ? own : bone;
+        const std::uint64_t version = ownPlace ? selfVersion : bone->worldVersion();
+        SkinSource& source = skinSources_[i];
+        if (source.from == from && source.version == version) continue;
+        source = {from, version};
+        Matrix4x4& skin = skin_[i];
+        skin = ownPlace
+                   ? self
+                   : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
+        // The bone's box moves with its matrix (boxes are independent: their order is free).
+        if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], skin);
+        changed = true;
+    }
+    skinMesh_ = mesh;
+    skinMeshVersion_ = mesh ? mesh->version() : 0;
+    selfVersion_ = selfVersion;
+    skinValid_ = true;
+    if (!changed) return;
+    if (selfMoved) {
+        // Bones past the skin matrices, and the unweighted vertices, move with the renderer.
+        for (size_t i = n; i <= size_t(kMaxBones); ++i)
+            if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], self);
+    }
+    JoinedBox joined;
+    for (int b : usedBones_) joined.Add(movedBoxes_[size_t(b)]);
+    if (boneUsed_[size_t(kMaxBones)]) joined.Add(movedBoxes_[size_t(kMaxBones)]);
+    skinBounds_ = joined.any ? joined.bounds() : Bounds(own->position(), Vector3::zero());
+}
+
+const std::vector<Matrix4x4>& SkinnedMeshRenderer::CurrentSkin(Bounds& box) const {
+    UpdateSkin();
+    box = skinBounds_;
+    return skin_;
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
-    std::vector<Matrix4x4> skin;
-    ComputeSkinMatrices(skin);
-    return BoundsFor(skin);
+    UpdateSkin();
+    return skinBounds_;
 }
 
 void SkinnedMeshRenderer::SetAsideStorage() {
     Renderer::SetAsideStorage();
     RefreshBoneBounds();
     usedBones_.reserve(kMaxBones);
+    // The kept skin, sized for this mesh (a cut's piece keeps its bind poses).
+    const Mesh* mesh = sharedMesh.get();
+    const size_t poses = mesh ? mesh->bindposes().size() : 0;
+    const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
+    skin_.reserve(n);
+    skinSources_.reserve(n);
+    movedBoxes_.reserve(kMaxBones + 1);
 }
 
 Mesh* SkinnedMeshRenderer::SetOwnedMesh(std::unique_ptr<Mesh> m) {

@@ -41,6 +41,15 @@ public:
     /// The box around the mesh moved by the given skin matrices.
     Bounds BoundsFor(const std::vector<Matrix4x4>& skin) const;
 
+    /// The skin matrices (as ComputeSkinMatrices gives them) for the bones' placement now, and
+    /// into `box` the box around the mesh (as BoundsFor gives it, and bounds()), kept from the
+    /// last call: a bone whose world placement did not change since (Transform::worldVersion)
+    /// keeps its skin matrix and its moved box, so a still bone costs a comparison and a still
+    /// skeleton its box too. Everything is redone when the mesh, its version or the number of
+    /// skin matrices changes. The results are bit for bit those of the uncached calls. The
+    /// reference stays valid until the next call.
+    const std::vector<Matrix4x4>& CurrentSkin(Bounds& box) const;
+
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
 
 protected:
@@ -49,7 +58,9 @@ protected:
     void SetAsideStorage() override;
 
 private:
-    void RefreshBoneBounds() const;
+    /// True when the boxes were rebuilt (a new mesh or version).
+    bool RefreshBoneBounds() const;
+    void UpdateSkin() const;
 
     std::unique_ptr<Mesh> owned_;
 
@@ -60,6 +71,29 @@ private:
     mutable std::vector<int> usedBones_;  // the bones that move some vertex, ascending
     mutable const Mesh* boundsMesh_ = nullptr;
     mutable std::uint64_t boundsVersion_ = 0;
+
+    // CurrentSkin's kept results. Per skin matrix, the transform it was made from (the bone, or
+    // the renderer's own for a missing bone) and that transform's world version then; per bone
+    // box slot (as boneBounds_), that box moved by its matrix (kept for used slots only).
+    // Version 0 never matches.
+    struct SkinSource {
+        const Transform* from = nullptr;
+        std::uint64_t version = 0;
+    };
+    mutable std::vector<Matrix4x4> skin_;
+    mutable std::vector<SkinSource> skinSources_;
+    // A moved box as four lanes each of centre and extents (x, y, z, unused), so that joining
+    // them works on all three axes at once.
+    struct alignas(16) MovedBox {
+        float center[4];
+        float extents[4];
+    };
+    mutable std::vector<MovedBox> movedBoxes_;
+    mutable Bounds skinBounds_;
+    mutable const Mesh* skinMesh_ = nullptr;
+    mutable std::uint64_t skinMeshVersion_ = 0;
+    mutable std::uint64_t selfVersion_ = 0;  // the renderer's own transform, when last updated
+    mutable bool skinValid_ = false;
 };
 
 }  // namespace engine

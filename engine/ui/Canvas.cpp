@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -43,6 +44,15 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+CanvasScaler* Canvas::scaler() const {
+    const GameObject* go = gameObject();
+    if (go->componentsVersion() != scalerVersion_) {
+        scaler_ = go->GetComponent<CanvasScaler>();
+        scalerVersion_ = go->componentsVersion();
+    }
+    return scaler_;
 }
 
 void Canvas::SetScaleFactor(float s) {

@@ -11,12 +11,15 @@
 // orders are on top and are hit first by pointer events. A canvas inside another canvas is
 // drawn as part of the outer one.
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/reflect/Ref.h"
 
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
@@ -41,6 +44,9 @@ public:
     /// True for a canvas with no canvas above it.
     bool isRootCanvas() const;
     RectTransform* rectTransform() const;
+    /// The CanvasScaler on the same object, or null (looked up again only when the object's
+    /// components change: the UI system asks every frame).
+    CanvasScaler* scaler() const;
 
     /// Every enabled root canvas, in enabling order.
     static const std::vector<Canvas*>& allCanvases();
@@ -56,6 +62,8 @@ private:
     friend class UiSystem;
     float scaleFactor_ = 1;
     int enableOrder_ = 0;
+    mutable CanvasScaler* scaler_ = nullptr;
+    mutable std::uint64_t scalerVersion_ = 0;  // the components version scaler_ was found in
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -26,10 +28,33 @@ float CanvasScaler::ScaleFor(float w, float h) const {
     }
 }
 
+Canvas* CanvasScaler::canvas() const {
+    const GameObject* go = gameObject();
+    if (go->componentsVersion() != canvasVersion_) {
+        canvas_ = go->GetComponent<Canvas>();
+        canvasVersion_ = go->componentsVersion();
+    }
+    return canvas_;
+}
+
 void CanvasScaler::Handle() {
-    auto* canvas = GetComponent<Canvas>();
+    Canvas* canvas = this->canvas();
     if (!canvas || canvas->renderMode != RenderMode::ScreenSpaceOverlay) return;
-    canvas->SetScaleFactor(ScaleFor(float(Screen::width()), float(Screen::height())));
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const ScaleInputs now{w,
+                          h,
+                          int(uiScaleMode),
+                          referenceResolution.x,
+                          referenceResolution.y,
+                          int(screenMatchMode),
+                          matchWidthOrHeight,
+                          scaleFactor};
+    if (!scaleKept_ || std::memcmp(&now, &keptInputs_, sizeof now) != 0) {
+        keptScale_ = ScaleFor(w, h);
+        keptInputs_ = now;
+        scaleKept_ = true;
+    }
+    canvas->SetScaleFactor(keptScale_);
 }
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {

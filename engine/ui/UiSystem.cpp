@@ -152,7 +152,7 @@ bool UiSystem::NeedsRefresh() {
     for (Canvas* canvas : Canvas::allCanvases()) {
         if (canvas->transform()->SubtreeChangedSince(epoch_)) return true;
         if (canvas->isRootCanvas() && canvas->renderMode == RenderMode::ScreenSpaceOverlay)
-            if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+            if (CanvasScaler* scaler = canvas->scaler(); scaler && scaler->enabled())
                 scaler->Handle();
         scratch_.push_back({canvas, int(canvas->renderMode), canvas->scaleFactor()});
     }
@@ -182,7 +182,7 @@ void UiSystem::Refresh() {
         if (!rt) continue;
         DataFor(canvas).seen = true;
         if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) {
-            if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+            if (CanvasScaler* scaler = canvas->scaler(); scaler && scaler->enabled())
                 scaler->Handle();
             const float s = canvas->scaleFactor();
             const Vector2 screen(float(Screen::width()), float(Screen::height()));

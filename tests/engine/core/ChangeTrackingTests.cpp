@@ -1,7 +1,11 @@
 // Change tracking that per-frame systems rely on instead of walking or searching every frame:
-// subtrees marked changed since an epoch, and the version of an object's component list.
+// subtrees marked changed since an epoch, the version of an object's component list, and the
+// version of a transform's world placement.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "tests/engine/core/CoreFixtures.h"
 
@@ -98,4 +102,27 @@ TEST_F(ChangeTracking, TheComponentListVersionMovesWithAddsAndRemovals) {
     EXPECT_NE(added, before);
     engine::DestroyImmediate(probe);
     EXPECT_NE(leaf_->componentsVersion(), added);
+}
+
+TEST_F(ChangeTracking, TheWorldVersionMovesWithTheWorldPlacementOnly) {
+    Transform& leaf = *leaf_->transform();
+    const std::uint64_t first = leaf.worldVersion();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(leaf.worldVersion(), first);
+    other_->transform()->SetLocalPosition(Vector3(5, 0, 0));  // not on its chain
+    leaf.SetLocalPose(leaf.localPosition(), leaf.localRotation(), leaf.localScale());
+    EXPECT_EQ(leaf.worldVersion(), first);
+    // Its own move, an ancestor's, and a new parent each give a number not seen before.
+    std::vector<std::uint64_t> seen{first, other_->transform()->worldVersion()};
+    const std::function<void()> changes[] = {
+        [&] { leaf.SetLocalPosition(Vector3(0, 1, 0)); },
+        [&] { root_->transform()->SetLocalEulerAngles(Vector3(0, 90, 0)); },
+        [&] { child_->transform()->SetParent(other_->transform()); },
+    };
+    for (const auto& change : changes) {
+        change();
+        const std::uint64_t now = leaf.worldVersion();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), now), seen.end());
+        seen.push_back(now);
+    }
 }

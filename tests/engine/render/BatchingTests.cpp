@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,48 @@ TEST_F(Batching, MaterialsThatCannotMergeAreNamed) {
     for (const Case& c : cases) {
         const engine::Material* slots[2] = {c.a, c.b};
         EXPECT_EQ(engine::MergedMaterials::CanMerge(slots), c.merges) << c.what;
+    }
+}
+
+TEST_F(Batching, AKeptMergeIsLookedAtAgainWhenAnySlotChanges) {
+    auto body = Colored("Standard", Color(0, 0, 1, 1));
+    auto visor = Colored("Standard", Color(0.6f, 0.8f, 1, 1));
+    auto unlit = Colored("Unlit", Color::white());
+    auto mesh = TwoPartMesh();
+    engine::MergedMaterials merged;
+    const engine::Material* two[2] = {body.get(), visor.get()};
+    ASSERT_TRUE(merged.Update(*mesh, two));
+    struct Case {
+        const char* what;
+        std::function<bool()> update;  // a change that stops the merge, then the update
+    };
+    const Case cases[] = {
+        {"the culling of a slot",
+         [&] {
+             visor->cull = engine::CullMode::Front;
+             return merged.Update(*mesh, two);
+         }},
+        {"the queue of a slot",
+         [&] {
+             visor->renderQueue = engine::RenderQueue::Transparent;
+             return merged.Update(*mesh, two);
+         }},
+        {"another material in a slot",
+         [&] {
+             const engine::Material* other[2] = {body.get(), unlit.get()};
+             return merged.Update(*mesh, other);
+         }},
+        {"a slot more, empty",
+         [&] {
+             const engine::Material* three[3] = {body.get(), visor.get(), nullptr};
+             return merged.Update(*mesh, three);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.update()) << c.what;
+        visor->cull = engine::CullMode::Back;
+        visor->renderQueue = engine::RenderQueue::Auto;
+        EXPECT_TRUE(merged.Update(*mesh, two)) << c.what << ", undone";
     }
 }
 

@@ -150,4 +150,41 @@ TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
     EXPECT_EQ(system_->stats().shadows, 0);
 }
 
+TEST_F(Culling, BlobShadowFollowsItsReceiversFromFrameToFrame) {
+    // The receivers' grid is kept while they stay within their cells: each change below must
+    // still reach the blob, whether it moves a receiver within its cells or out of them, takes
+    // one away or brings a new one.
+    engine::MeshRenderer* ground = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5
+    engine::MeshRenderer* step = engine_.Object("Step", Cube(), opaque_, Vector3(-3, -1, 6));
+    engine_.Object("Crate", Cube(), opaque_, Vector3(2, 1, 6));
+    for (engine::MeshRenderer* r : {ground, step}) r->castShadows = false;
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    auto blobHeight = [&] {
+        engine_->Tick();
+        for (const auto& d : device_->draws())
+            if (!d.renderer) return d.mesh->bounds().center.y;
+        return -INFINITY;
+    };
+    EXPECT_NEAR(blobHeight(), -1.49f, 0.001f);  // the step is aside: on the floor
+    EXPECT_NEAR(blobHeight(), -1.49f, 0.001f);
+    step->transform()->SetPosition(Vector3(2, -1, 6));  // into other cells, under the crate
+    EXPECT_NEAR(blobHeight(), -0.49f, 0.001f);
+    step->transform()->SetPosition(Vector3(2, -0.8f, 6));  // up, within its cells
+    EXPECT_NEAR(blobHeight(), -0.29f, 0.001f);
+    step->transform()->SetPosition(Vector3(-3, -0.8f, 6));
+    EXPECT_NEAR(blobHeight(), -1.49f, 0.001f);
+    step->transform()->SetPosition(Vector3(2, -1, 6));
+    EXPECT_NEAR(blobHeight(), -0.49f, 0.001f);
+    step->receiveShadows = false;
+    EXPECT_NEAR(blobHeight(), -1.49f, 0.001f);
+    engine::MeshRenderer* shelf = engine_.Object("Shelf", Cube(), opaque_, Vector3(2, 0, 6));
+    shelf->castShadows = false;
+    EXPECT_NEAR(blobHeight(), 0.51f, 0.001f);
+    shelf->gameObject()->SetActive(false);
+    EXPECT_NEAR(blobHeight(), -1.49f, 0.001f);
+}
+
 }  // namespace

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectLifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/MemoryCounters.h"
 #include "engine/render/NullDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ColorPicker.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/FlowLayoutGroup.h"
@@ -33,6 +36,45 @@ using engine::DefaultControls;
 using engine::Rect;
 using engine::RectTransform;
 using engine::Vector2;
+
+TEST(CanvasScaler, TheKeptScaleFollowsEachOfItsInputs) {
+    ui_test::UiEngine ui;
+    auto* scaler = ui.canvas()->GetComponent<engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    scaler->Handle();
+    EXPECT_FLOAT_EQ(ui.canvas()->scaleFactor(), 1.0f);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        // Each changes the scale: 0.5, 1, 0.5, 1, 4, 1, 1.5.
+        {"the screen", [] { engine::Screen::SetSize(540, 1920); }},
+        {"the match", [&] { scaler->matchWidthOrHeight = 1; }},
+        {"the screen's height", [] { engine::Screen::SetSize(1080, 960); }},
+        {"the match mode", [&] { scaler->screenMatchMode = engine::ScreenMatchMode::Shrink; }},
+        {"the reference",
+         [&] {
+             scaler->referenceResolution = {270, 480};
+         }},
+        {"the scale mode", [&] { scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize; }},
+        {"the constant scale", [&] { scaler->scaleFactor = 1.5f; }},
+    };
+    for (const Case& c : cases) {
+        const float before = ui.canvas()->scaleFactor();
+        c.change();
+        scaler->Handle();
+        const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+        EXPECT_EQ(ui.canvas()->scaleFactor(), scaler->ScaleFor(w, h)) << c.what;
+        EXPECT_NE(scaler->ScaleFor(w, h), before) << c.what << " (a case that changes nothing)";
+    }
+    // The canvas finds its scaler again when the object's components change.
+    EXPECT_EQ(ui.canvas()->scaler(), scaler);
+    engine::DestroyImmediate(scaler);
+    EXPECT_EQ(ui.canvas()->scaler(), nullptr);
+    auto* another = ui.canvas()->gameObject()->AddComponent<engine::CanvasScaler>();
+    EXPECT_EQ(ui.canvas()->scaler(), another);
+}
 
 TEST(RectTransform, PlacesByAnchorsPivotAndOffsetsAndAdoptsDirectMoves) {
     ui_test::UiEngine ui;
