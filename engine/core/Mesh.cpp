@@ -1,10 +1,16 @@
 #include "engine/core/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
+
+std::uint64_t Mesh::NextVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
     Assign(vertices_, vertices);

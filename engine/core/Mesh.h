@@ -91,7 +91,9 @@ public:
     /// faces wind clockwise seen from the front, as in the engine's left-handed space).
     void RecalculateNormals();
 
-    /// Bumped by every change.
+    /// Changed by every change, to a value no mesh of this process has had before: a mesh and a
+    /// version name one content, even for a mesh made where a destroyed one was (what caches of
+    /// meshes' derived data, GPU copies and batches rely on).
     std::uint64_t version() const { return version_; }
     /// A hint that the mesh changes every frame (renderers keep a streaming buffer for it).
     void MarkDynamic() { dynamic_ = true; }
@@ -103,7 +105,8 @@ private:
         dst.resize(src.size());
         std::copy(src.begin(), src.end(), dst.begin());
     }
-    void Touch() { ++version_; }
+    static std::uint64_t NextVersion();
+    void Touch() { version_ = NextVersion(); }
     void ChannelsResized();
     void CheckTriangles(std::span<const std::uint32_t> triangles, int subMesh) const;
     std::span<const std::vector<std::uint32_t>> subMeshes() const {
@@ -120,7 +123,7 @@ private:
     std::vector<std::vector<std::uint32_t>> subMeshes_{1};
     int subMeshCount_ = 1;
     Bounds bounds_;
-    std::uint64_t version_ = 1;
+    std::uint64_t version_ = NextVersion();
     bool dynamic_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Mesh.h"
@@ -70,6 +71,20 @@ TEST(Mesh, ChannelsTakenByExchangeAreCheckedAndGiveTheirStorageBack) {
         EXPECT_TRUE(mesh.normals().empty()) << "a new length drops channels that no longer match";
     }
     EXPECT_EQ(engine::MemoryCounters::allocationCount(), count);
+}
+
+// A version is never handed out twice, whichever mesh asks: a mesh made where a destroyed one was
+// cannot pass for it with a cache that names meshes by address and version.
+TEST(Mesh, VersionsAreNeverRepeatedAcrossMeshes) {
+    std::vector<std::uint64_t> seen;
+    for (int round = 0; round < 3; ++round) {
+        auto mesh = std::make_unique<engine::Mesh>();
+        seen.push_back(mesh->version());
+        mesh->SetVertices(std::vector<engine::Vector3>{{0, 0, 0}});
+        seen.push_back(mesh->version());
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j) EXPECT_NE(seen[i], seen[j]) << i << " " << j;
 }
 
 }  // namespace
