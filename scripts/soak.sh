@@ -66,8 +66,11 @@ echo "soak: building with ThreadSanitizer in $TSAN_DIR"
 configure "$TSAN_DIR" "thread"
 # The slicing kit's own tests and those of the victim slicer that takes up its worker's cuts.
 targets=""
+# The list is read whole first: grep -q stopping at the first match would cut the pipe under the
+# build tool, which then fails on SIGPIPE and the tests would be taken for missing.
+help=$(cmake --build "$TSAN_DIR" --target help)
 for t in engine_slicing_tests game_effects_tests; do
-  if cmake --build "$TSAN_DIR" --target help | grep -q "^$t:"; then targets="$targets $t"; fi
+  if grep -q "^$t:" <<<"$help"; then targets="$targets $t"; fi
 done
 tsan_reports=0
 tsan_failed=0
