@@ -683,6 +683,8 @@ void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const L
         if (!tr) continue;
         const int c = curveOfBone[i];
         if (c < 0) {
+            // Not set anew since it was last seen settled: it still is.
+            if (tr->localVersion() == b.settledVersion) continue;
             // SetLocalPose's own test for a pose already there, with the rotation normalised
             // once at binding.
             auto same = [](const auto& x, const auto& y) {
@@ -692,6 +694,7 @@ void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const L
                 !same(tr->localRotation(), b.restRotationUnit) ||
                 !same(tr->localScale(), b.settledScale))
                 tr->SetLocalPose(b.settledPosition, b.restRotation, b.settledScale);
+            b.settledVersion = tr->localVersion();
             continue;
         }
         const BoneCurves& curves = clip.curves()[size_t(c)];

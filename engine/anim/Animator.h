@@ -167,6 +167,9 @@ private:
         Vector3 settledScale;
         Quaternion restRotationUnit;
         bool restFinite = true;  // no infinity or NaN in the rest rotation
+        // The transform's localVersion() when it was last seen holding the settled pose (0:
+        // never): an untouched bone is not compared again.
+        std::uint64_t settledVersion = 0;
         // Accumulators of one evaluation.
         Vector3 position;
         Quaternion rotation;

@@ -26,7 +26,18 @@ namespace {
 std::uint64_t g_changeEpoch = 1;
 // Hands out world versions: one count for all transforms keeps them unique.
 std::uint64_t g_worldVersion = 0;
+// Hands out local versions, likewise.
+std::uint64_t g_localVersion = 0;
 }  // namespace
+
+std::uint64_t Transform::NextLocalVersion() {
+    return ++g_localVersion;
+}
+
+void Transform::LocalPoseChanged() {
+    localVersion_ = ++g_localVersion;
+    MarkDirty();
+}
 
 std::uint64_t Transform::AdvanceChangeEpoch() {
     return ++g_changeEpoch;
@@ -69,23 +80,23 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    MarkDirty();
+    LocalPoseChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
     localRotation_ = r.normalized();
-    MarkDirty();
+    LocalPoseChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    MarkDirty();
+    LocalPoseChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r.normalized();
-    MarkDirty();
+    LocalPoseChanged();
 }
 
 void Transform::SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s) {
@@ -95,7 +106,7 @@ void Transform::SetLocalPose(const Vector3& p, const Quaternion& r, const Vector
     localPosition_ = p;
     localRotation_ = q;
     localScale_ = s;
-    MarkDirty();
+    LocalPoseChanged();
 }
 
 Vector3 Transform::position() const {
@@ -309,6 +320,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
+    if (worldPositionStays) localVersion_ = ++g_localVersion;
     dirty_ = false;  // force the full walk below even if already dirty
     MarkDirty();
     gameObject()->OnParentChanged();

@@ -40,6 +40,12 @@ public:
     /// change: nothing is marked, so the bones a clip leaves alone cost nothing downstream.
     void SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s);
 
+    /// A number that changes whenever the local position, rotation or scale is set to something
+    /// new (and stays put otherwise, a SetLocalPose to the pose held included): whoever has
+    /// checked the local pose (an animator, that a bone its clip leaves alone is still at rest)
+    /// keeps it and checks again only when it differs. Unique across all transforms, never 0.
+    std::uint64_t localVersion() const { return localVersion_; }
+
     // -- World placement --
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -149,6 +155,9 @@ private:
     friend class Lifecycle;
     friend class ObjectLoader;
     void MarkDirty();
+    /// A new local pose: a new localVersion(), then MarkDirty.
+    void LocalPoseChanged();
+    static std::uint64_t NextLocalVersion();
     void UpdateWorld() const;
     void AttachTo(Transform* parent, int index);
 
@@ -165,7 +174,8 @@ private:
     mutable bool rotationDirty_ = true;
     std::uint32_t expectedChildren_ = 0;  // announced by ExpectChild, not placed yet
     mutable Vector3 worldScale_ = Vector3::one();
-    mutable std::uint64_t worldVersion_ = 0;  // see worldVersion(); 0 until first computed
+    mutable std::uint64_t worldVersion_ = 0;           // see worldVersion(); 0 until first computed
+    std::uint64_t localVersion_ = NextLocalVersion();  // see localVersion()
 };
 
 }  // namespace engine

@@ -182,19 +182,25 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     const bool selfMoved = all || selfVersion != selfVersion_;
     const Matrix4x4& self = own->localToWorldMatrix();
     bool changed = selfMoved;
-    const size_t listed = std::min(bones.size(), n);
+    // Skin matrices below `posed` come from their bone when it is there; the rest (no mesh, no
+    // bind pose, not listed) from the renderer itself.
+    const size_t posed = mesh ? std::min({bones.size(), poses, n}) : 0;
+    const Matrix4x4* bindposes = mesh ? mesh->bindposes().data() : nullptr;
+    SkinSource* sources = skinSources_.data();
     for (size_t i = 0; i < n; ++i) {
-        const Transform* bone = i < listed ? bones[i].get() : nullptr;
-        const bool ownPlace = !bone || !mesh || i >= poses;
-        const Transform* from = ownPlace ? own : bone;
-        const std::uint64_t version = ownPlace ? selfVersion : bone->worldVersion();
-        SkinSource& source = skinSources_[i];
-        if (source.from == from && source.version == version) continue;
-        source = {from, version};
+        const Transform* bone = i < posed ? bones[i].get() : nullptr;
+        SkinSource& source = sources[i];
         Matrix4x4& skin = skin_[i];
-        skin = ownPlace
-                   ? self
-                   : Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), mesh->bindposes()[i]);
+        if (bone) {
+            const std::uint64_t version = bone->worldVersion();
+            if (source.from == bone && source.version == version) continue;
+            source = {bone, version};
+            skin = Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), bindposes[i]);
+        } else {
+            if (source.from == own && source.version == selfVersion) continue;
+            source = {own, selfVersion};
+            skin = self;
+        }
         // The bone's box moves with its matrix (boxes are independent: their order is free).
         if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], skin);
         changed = true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
@@ -188,14 +190,24 @@ TEST_F(AnimationTest, AClipPlayedAlonePosesToTheBitAsTheSameClipBlendedWithItsel
         }
         pair[0]->Play(c.alone, 0, 0.1f);
         pair[1]->Play(c.blended, 0, 0.1f);
-        bool disturb = false;
-        for (float dt : {0.0f, 0.13f, 0.4f, 0.7f, 0.05f}) {
-            // Every other step something else moves the hips (which "Lean" does not key).
-            if ((disturb = !disturb))
-                for (engine::Animator* a : pair)
-                    Bone(*a, "Armature/Hips")
-                        .SetLocalPose(Vector3(3, 2, 1), Quaternion::Euler(0, 40, 0),
-                                      Vector3(2, 2, 2));
+        // Every other step something else moves the hips (which "Lean" does not key), by each
+        // of the ways of setting a local pose: the next step puts them back.
+        const std::function<void(engine::Transform&)> disturbances[] = {
+            [](engine::Transform& t) {
+                t.SetLocalPose(Vector3(3, 2, 1), Quaternion::Euler(0, 40, 0), Vector3(2, 2, 2));
+            },
+            nullptr,
+            [](engine::Transform& t) { t.SetLocalPosition(Vector3(0, 3, 0)); },
+            nullptr,
+            [](engine::Transform& t) { t.SetLocalRotation(Quaternion::Euler(10, 0, 0)); },
+            nullptr,
+            [](engine::Transform& t) { t.SetLocalScale(Vector3(1, 1, 1.5f)); },
+        };
+        const float steps[] = {0.0f, 0.13f, 0.4f, 0.7f, 0.05f, 0.2f, 0.3f};
+        for (size_t step = 0; step < std::size(steps); ++step) {
+            const float dt = steps[step];
+            if (disturbances[step])
+                for (engine::Animator* a : pair) disturbances[step](Bone(*a, "Armature/Hips"));
             for (engine::Animator* a : pair) a->Update(dt);
             for (const char* path : {"Armature/Hips", "Armature/Hips/Spine"}) {
                 engine::Transform& x = Bone(*pair[0], path);

@@ -126,3 +126,34 @@ TEST_F(ChangeTracking, TheWorldVersionMovesWithTheWorldPlacementOnly) {
         seen.push_back(now);
     }
 }
+
+TEST_F(ChangeTracking, TheLocalVersionMovesWithTheLocalPoseOnly) {
+    Transform& leaf = *leaf_->transform();
+    const std::uint64_t first = leaf.localVersion();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, other_->transform()->localVersion());
+    // An ancestor's move, the pose held set again, and a new parent keeping the local values
+    // leave the local pose as it was.
+    root_->transform()->SetLocalPosition(Vector3(5, 0, 0));
+    leaf.SetLocalPose(leaf.localPosition(), leaf.localRotation(), leaf.localScale());
+    leaf.SetParent(other_->transform(), false);
+    EXPECT_EQ(leaf.localVersion(), first);
+    // Every way of setting it gives a number not seen before.
+    std::vector<std::uint64_t> seen{first, other_->transform()->localVersion()};
+    const std::function<void()> changes[] = {
+        [&] { leaf.SetLocalPosition(Vector3(0, 1, 0)); },
+        [&] { leaf.SetLocalRotation(engine::Quaternion::Euler(0, 30, 0)); },
+        [&] { leaf.SetLocalScale(Vector3(2, 2, 2)); },
+        [&] { leaf.SetLocalPositionAndRotation(Vector3(1, 1, 0), engine::Quaternion::identity()); },
+        [&] {
+            leaf.SetLocalPose(Vector3(1, 1, 1), engine::Quaternion::identity(), Vector3::one());
+        },
+        [&] { leaf.SetParent(child_->transform(), true); },
+    };
+    for (const auto& change : changes) {
+        change();
+        const std::uint64_t now = leaf.localVersion();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), now), seen.end());
+        seen.push_back(now);
+    }
+}
