@@ -1,6 +1,8 @@
 #include "engine/render/Frustum.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -19,7 +21,27 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
         f.absNormals_[size_t(i)] =
             Vector3(std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z));
     }
+    static std::atomic<std::uint64_t> stamps{0};
+    f.stamp_ = ++stamps;
     return f;
+}
+
+Frustum Frustum::FromMatrix(const Matrix4x4& viewProjection, const Frustum& previous) {
+    Frustum f = FromMatrix(viewProjection);
+    // The normals' absolute values follow from the planes: comparing the planes is enough.
+    if (previous.stamp_ != 0 &&
+        std::memcmp(f.planes_.data(), previous.planes_.data(), sizeof f.planes_) == 0)
+        f.stamp_ = previous.stamp_;
+    return f;
+}
+
+bool CullMemo::Intersects(const Frustum& frustum, const Bounds& box) {
+    if (stamp_ == frustum.stamp() && stamp_ != 0 && std::memcmp(&box_, &box, sizeof box) == 0)
+        return inside_;
+    stamp_ = frustum.stamp();
+    box_ = box;
+    inside_ = frustum.Intersects(box);
+    return inside_;
 }
 
 bool Frustum::Intersects(const Bounds& box) const {

@@ -603,7 +603,16 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     view.cameraUp = ct->up();
     device_->BeginView(view);
 
-    const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
+    // The camera's frustum of the last frame lends its stamp when the planes are the same, so
+    // the renderers' culling answers for it still hold.
+    auto last = std::find_if(frusta_.begin(), frusta_.end(),
+                             [&](const auto& f) { return f.first == &camera; });
+    if (last == frusta_.end()) {
+        frusta_.emplace_back(&camera, Frustum());
+        last = frusta_.end() - 1;
+    }
+    last->second = Frustum::FromMatrix(view.viewProjection, last->second);
+    const Frustum& frustum = last->second;
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = ct->forward();
     opaque_.clear();
@@ -621,7 +630,8 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     SetAsideRoom(batchRoom_, drawRoom_);  // a material per draw at most
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
-        if ((camera.cullingMask & (1 << p.layer)) == 0 || !frustum.Intersects(p.bounds)) {
+        if ((camera.cullingMask & (1 << p.layer)) == 0 ||
+            !p.renderer->cull_.Intersects(frustum, p.bounds)) {
             ++stats_.culledRenderers;
             if (p.batchable)
                 for (int s = 0; s < p.mesh->subMeshCount(); ++s)

@@ -32,6 +32,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Mesh.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBatch.h"
 #include "engine/render/RenderDevice.h"
@@ -39,7 +40,6 @@
 namespace engine {
 
 class Camera;
-class Frustum;
 class Renderer;
 
 class RenderSystem : public EngineSystem {
@@ -143,6 +143,8 @@ private:
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, decals_, transparent_;
     std::vector<Camera*> cameras_;
+    // Each camera's frustum of the last frame (its stamp is kept while the planes are).
+    std::vector<std::pair<const Camera*, Frustum>> frusta_;
     std::vector<std::pair<const Mesh*, Bounds>> particles_;
     std::vector<const Material*> particleMaterials_;
     std::vector<std::unique_ptr<BatchSlot>> batchSlots_;

@@ -81,6 +81,26 @@ TEST_F(Culling, OnlyWhatSomeCameraSeesIsDrawnAndVisible) {
     EXPECT_EQ(system_->stats().cameras, 2);
 }
 
+TEST_F(Culling, AStillRendererIsCulledAgainWhenItOrTheCameraMoves) {
+    camera_->fieldOfView = 60;
+    engine::MeshRenderer* r = engine_.Object("Ahead", Cube(), opaque_, Vector3(0, 0, 5));
+    const struct {
+        Vector3 position, cameraForward;
+        bool seen;
+    } steps[] = {
+        {{0, 0, 5}, {0, 0, 1}, true},   {{0, 0, 5}, {0, 0, 1}, true},
+        {{0, 0, -5}, {0, 0, 1}, false}, {{0, 0, -5}, {0, 0, 1}, false},
+        {{0, 0, -5}, {0, 0, -1}, true}, {{0, 0, 5}, {0, 0, -1}, false},
+        {{0, 0, 5}, {0, 0, 1}, true},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        r->transform()->SetPosition(steps[i].position);
+        camera_->transform()->SetForward(steps[i].cameraForward);
+        engine_->Tick();
+        EXPECT_EQ(r->isVisible(), steps[i].seen) << "step " << i;
+    }
+}
+
 TEST_F(Culling, DisabledRenderersAndObjectsAreNeitherDrawnNorVisible) {
     engine::MeshRenderer* r = engine_.Object("Ahead", Cube(), opaque_, Vector3(0, 0, 5));
     engine_->Tick();
