@@ -583,6 +583,26 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
           Color(0, 0, 0, 1));
 }
 
+template <class Less>
+void RenderSystem::SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less) {
+    if (before.size() == items.size()) {
+        sortScratch_.clear();
+        for (int at : before) sortScratch_.push_back(items[size_t(at)]);
+        bool inOrder = true;
+        for (size_t i = 1; i < sortScratch_.size() && inOrder; ++i)
+            inOrder = less(sortScratch_[i - 1], sortScratch_[i]);
+        if (inOrder) {
+            // Both lists have the frame's room (see DrawCamera): swapping them grows neither.
+            items.swap(sortScratch_);
+            return;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) items[i].at = int(i);
+    std::sort(items.begin(), items.end(), less);
+    before.clear();
+    for (const Item& item : items) before.push_back(item.at);
+}
+
 void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     const Rect r = camera.pixelRect();
     view.x = int(std::lround(r.x));
@@ -605,14 +625,15 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
 
     // The camera's frustum of the last frame lends its stamp when the planes are the same, so
     // the renderers' culling answers for it still hold.
-    auto last = std::find_if(frusta_.begin(), frusta_.end(),
-                             [&](const auto& f) { return f.first == &camera; });
-    if (last == frusta_.end()) {
-        frusta_.emplace_back(&camera, Frustum());
-        last = frusta_.end() - 1;
+    auto memo = std::find_if(cameraMemos_.begin(), cameraMemos_.end(),
+                             [&](const CameraMemo& m) { return m.camera == &camera; });
+    if (memo == cameraMemos_.end()) {
+        cameraMemos_.push_back(CameraMemo{&camera, Frustum(), {}});
+        memo = cameraMemos_.end() - 1;
     }
-    last->second = Frustum::FromMatrix(view.viewProjection, last->second);
-    const Frustum& frustum = last->second;
+    memo->frustum = Frustum::FromMatrix(view.viewProjection, memo->frustum);
+    const Frustum& frustum = memo->frustum;
+    std::vector<int>(&sorted)[4] = memo->sorted;
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = ct->forward();
     opaque_.clear();
@@ -622,12 +643,17 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     batchRoom_.clear();
     // Room for every prepared renderer in any list, seen or not: turning the view onto more of
     // them than ever before grows nothing.
-    SetAsideRoom(opaque_, drawRoom_);
-    SetAsideRoom(decals_, drawRoom_);
-    SetAsideRoom(transparent_, drawRoom_ + particles_.capacity());
+    // The three lists and the sorts' scratch have the same room: a sort swaps a list with the
+    // scratch (see SortAsBefore), which then has that room for the next list.
+    const size_t listRoom = drawRoom_ + particles_.capacity();
+    SetAsideRoom(opaque_, listRoom);
+    SetAsideRoom(decals_, listRoom);
+    SetAsideRoom(transparent_, listRoom);
     SetAsideRoom(batchRenderers_, drawRoom_);
     SetAsideRoom(batchMembers_, drawRoom_);
     SetAsideRoom(batchRoom_, drawRoom_);  // a material per draw at most
+    SetAsideRoom(sortScratch_, listRoom);
+    for (std::vector<int>& order : sorted) SetAsideRoom(order, listRoom);
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
         if ((camera.cullingMask & (1 << p.layer)) == 0 ||
@@ -668,13 +694,13 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     // Opaque: what shares a material becomes one batch (its members near to far), then every
     // draw near to far, so the depth test rejects hidden fragments before they are shaded.
     // (std::sort with a full order rather than std::stable_sort, which allocates a buffer.)
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(opaque_, sorted[0], [](const Item& a, const Item& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.order < b.order;
     });
     MergeRuns(opaque_, camera, false);
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(opaque_, sorted[1], [](const Item& a, const Item& b) {
         if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.order < b.order;
     });
@@ -684,7 +710,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
 
     // Decals: by material (in the order materials were made, so that runs draw alike), each
     // material's decals as one batch.
-    std::sort(decals_.begin(), decals_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(decals_, sorted[2], [](const Item& a, const Item& b) {
         if (a.material != b.material)
             return a.material->GetInstanceID() < b.material->GetInstanceID();
         return a.order < b.order;
@@ -694,7 +720,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
 
     // Transparent: far to near, so what is behind shows through what is in front; neighbours in
     // that order that share a material are drawn together.
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(transparent_, sorted[3], [](const Item& a, const Item& b) {
         if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey;
         return a.order < b.order;
     });

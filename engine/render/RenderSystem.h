@@ -101,7 +101,8 @@ private:
         bool batchable;
         int firstMember;  // a batch's renderers in batchRenderers_
         int memberCount;
-        int order;  // gathering order: ties in the sorts keep it, so frames are reproducible
+        int order;   // gathering order: ties in the sorts keep it, so frames are reproducible
+        int at = 0;  // place in its list before a sort (see SortAsBefore)
     };
     // A camera's batch of one material; `run` tells apart the transparent runs of one material.
     struct BatchSlot {
@@ -143,8 +144,23 @@ private:
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, decals_, transparent_;
     std::vector<Camera*> cameras_;
-    // Each camera's frustum of the last frame (its stamp is kept while the planes are).
-    std::vector<std::pair<const Camera*, Frustum>> frusta_;
+    // Per camera, its frustum of the last frame (its stamp is kept while the planes are) and how
+    // its sorts of the last frame arranged their lists (see SortAsBefore).
+    struct CameraMemo {
+        const Camera* camera;
+        Frustum frustum;
+        std::vector<int> sorted[4];  // opaque by material, opaque drawn, decals, transparent
+    };
+    std::vector<CameraMemo> cameraMemos_;
+    std::vector<Item> sortScratch_;
+    /// Sorts `items` by `less`, a full order (no two items tie). `before` holds, per place in
+    /// last frame's sorted list, the place its item had before that sort: the list is first put
+    /// in that arrangement and, when it is in order (the same items whose keys kept their ranks,
+    /// as still scenery and crew at work keep them), kept, at the cost of one pass; otherwise it
+    /// is sorted and `before` written anew. A full order has a single sorted arrangement, so both
+    /// ways give the same list.
+    template <class Less>
+    void SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less);
     std::vector<std::pair<const Mesh*, Bounds>> particles_;
     std::vector<const Material*> particleMaterials_;
     std::vector<std::unique_ptr<BatchSlot>> batchSlots_;

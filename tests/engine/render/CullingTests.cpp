@@ -142,6 +142,38 @@ TEST_F(Culling, OpaqueNearToFarThenTransparentFarToNear) {
                                                       "MidGlass", "NearGlass"}));
 }
 
+TEST_F(Culling, TheDrawOrderFollowsMovesFromFrameToFrame) {
+    // The sorts start from last frame's arrangement: each frame's order must still be the one
+    // its depths give, whether they kept their ranks, swapped them, or the list changed.
+    auto* glass = engine_.Keep(Colored("Standard", Color(1, 1, 1, 0.5f)));
+    engine::MeshRenderer* wallA = engine_.Object("WallA", Cube(), opaque_, Vector3(-1, 0, 4));
+    engine::MeshRenderer* wallB = engine_.Object("WallB", Cube(), opaque_, Vector3(1, 0, 8));
+    engine::MeshRenderer* glassA = engine_.Object("GlassA", Cube(), glass, Vector3(-1, 2, 4));
+    engine::MeshRenderer* glassB = engine_.Object("GlassB", Cube(), glass, Vector3(1, 2, 8));
+    const struct {
+        float a, b;  // the depths of the A and B objects
+        std::vector<std::string> drawn;
+    } steps[] = {
+        {4, 8, {"WallA", "WallB", "GlassB", "GlassA"}},
+        {4, 8, {"WallA", "WallB", "GlassB", "GlassA"}},
+        {9, 8, {"WallB", "WallA", "GlassA", "GlassB"}},
+        {9, 8, {"WallB", "WallA", "GlassA", "GlassB"}},
+        {5, 8, {"WallA", "WallB", "GlassB", "GlassA"}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        wallA->transform()->SetPosition(Vector3(-1, 0, steps[i].a));
+        glassA->transform()->SetPosition(Vector3(-1, 2, steps[i].a));
+        wallB->transform()->SetPosition(Vector3(1, 0, steps[i].b));
+        glassB->transform()->SetPosition(Vector3(1, 2, steps[i].b));
+        engine_->Tick();
+        EXPECT_EQ(DrawnNames(), steps[i].drawn) << "step " << i;
+    }
+    engine_.Object("NearWall", Cube(), opaque_, Vector3(0, -2, 3));
+    engine_->Tick();
+    EXPECT_EQ(DrawnNames(),
+              (std::vector<std::string>{"NearWall", "WallA", "WallB", "GlassB", "GlassA"}));
+}
+
 TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
     auto floor = Cube();
     engine::MeshRenderer* ground =
