@@ -87,10 +87,6 @@ void RenderSystem::CountSetAside() {
         ++setAside_.renderers;
         // A draw per sub-mesh, and one for the cap a cut adds.
         setAside_.draws += size_t(mesh->subMeshCount()) + 1;
-        if (const SkinnedMeshRenderer* skinned = r->asSkinned())
-            setAside_.bones +=
-                std::min<size_t>(std::max(skinned->bones.size(), mesh->bindposes().size()),
-                                 SkinnedMeshRenderer::kMaxBones);
     }
 }
 
@@ -100,18 +96,18 @@ void RenderSystem::Prepare() {
     prepared_.clear();
     preparedDraws_ = 0;
     models_.clear();
-    bones_.clear();
     for (Renderer* r : RenderRegistry::renderers()) {
         r->visible_ = false;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || !r->isActiveAndEnabled()) continue;
-        Prepared p{r, mesh, {}, -1, 0, r->gameObject()->layer(), nullptr, false};
+        Prepared p{r, mesh, {}, nullptr, 0, r->gameObject()->layer(), nullptr, false};
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         if (skinned && !skinned->bones.empty()) {
+            // The draws read the skin where the renderer keeps it: it stays as it is until the
+            // renderer's next CurrentSkin, next frame, so no copy of every matrix is made.
             const std::vector<Matrix4x4>& skin = skinned->CurrentSkin(p.bounds);
-            p.boneOffset = int(bones_.size());
+            p.bones = skin.data();
             p.boneCount = int(skin.size());
-            bones_.insert(bones_.end(), skin.begin(), skin.end());
             models_.push_back(Matrix4x4::identity());  // skinned vertices are in world space
         } else {
             p.bounds = r->bounds();
@@ -129,7 +125,6 @@ void RenderSystem::Prepare() {
     // frame grows no list there or in the cameras' lists.
     SetAsideRoom(prepared_, prepared_.size() + setAside_.renderers);
     SetAsideRoom(models_, models_.size() + setAside_.renderers);
-    SetAsideRoom(bones_, bones_.size() + setAside_.bones);
     drawRoom_ = preparedDraws_ + setAside_.draws;
     particles_.clear();
     particleMaterials_.clear();
@@ -371,7 +366,7 @@ void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) 
     call.subMesh = item.subMesh;
     call.material = item.material;
     call.model = *item.model;
-    call.bones = item.boneOffset >= 0 ? &bones_[size_t(item.boneOffset)] : nullptr;
+    call.bones = item.bones;
     call.boneCount = item.boneCount;
     call.transparent = transparent;
     call.tint = tint;
@@ -579,7 +574,7 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     mesh.SetColors(blobColors_);
     mesh.SetTriangles(blobIndices_);
     // Each blob's strength is in its vertices' alpha; the tint gives the shadow's colour.
-    Issue({&mesh, 0, &blobMaterial_, &identity_, -1, 0, 0, nullptr, false, 0, 0, 0}, true,
+    Issue({&mesh, 0, &blobMaterial_, &identity_, nullptr, 0, 0, nullptr, false, 0, 0, 0}, true,
           Color(0, 0, 0, 1));
 }
 
@@ -672,7 +667,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
             if (!m) continue;
             if (p.batchable) NoteBatchRoom(*p.mesh, s, *m);
             auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
-            list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
+            list.push_back({p.mesh, s, m, &models_[i], p.bones, p.boneCount, depth, p.renderer,
                             p.batchable, 0, 0, int(list.size())});
         }
     }
@@ -686,8 +681,8 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);
-        transparent_.push_back({particles_[i].first, 0, particleMaterials_[i], &identity_, -1, 0,
-                                depth, nullptr, false, 0, 0, int(transparent_.size())});
+        transparent_.push_back({particles_[i].first, 0, particleMaterials_[i], &identity_, nullptr,
+                                0, depth, nullptr, false, 0, 0, int(transparent_.size())});
         ++stats_.particleSystems;
     }
 

@@ -77,7 +77,7 @@ private:
         Renderer* renderer;
         const Mesh* mesh;
         Bounds bounds;
-        int boneOffset;
+        const Matrix4x4* bones;  // the skin's own matrices (kept by the renderer until next frame)
         int boneCount;
         int layer;
         const Material* merged;  // all sub-meshes as one, with this material
@@ -94,7 +94,7 @@ private:
         int subMesh;
         const Material* material;
         const Matrix4x4* model;
-        int boneOffset;
+        const Matrix4x4* bones;
         int boneCount;
         float sortKey;
         const Renderer* renderer;
@@ -139,7 +139,6 @@ private:
     int frame_ = 0;
     std::vector<Prepared> prepared_;
     std::vector<Matrix4x4> models_;
-    std::vector<Matrix4x4> bones_;
     std::vector<const Material*> slots_;
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, decals_, transparent_;
@@ -183,7 +182,7 @@ private:
     size_t preparedDraws_ = 0;
     // What the renderers of copies made ahead will bring once placed (RenderRegistry::setAside).
     struct SetAsideCount {
-        size_t renderers = 0, draws = 0, bones = 0, particleSystems = 0;
+        size_t renderers = 0, draws = 0, particleSystems = 0;
     } setAside_;
     std::vector<const Renderer*> setAsideSeen_;  // the list setAside_ was counted from
     void CountSetAside();
