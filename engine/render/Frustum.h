@@ -36,6 +36,15 @@ private:
     // needs them (renderers and blob shadows, every frame).
     std::array<Vector3, 6> absNormals_{Vector3::up(), Vector3::up(), Vector3::up(),
                                        Vector3::up(), Vector3::up(), Vector3::up()};
+    // The same planes by component, a lane per plane (two lanes of none, which pass every box):
+    // Intersects tests four planes at once, each with the arithmetic of the one-by-one test, so
+    // the answers are the same. Filled by FromMatrix; a default frustum has the planes above.
+    struct Lanes {
+        alignas(16) float nx[8], ny[8], nz[8], ax[8], ay[8], az[8], d[8];
+    };
+    Lanes lanes_ = DefaultLanes();
+    static Lanes DefaultLanes();
+    void FillLanes();
 };
 
 /// One box's last culling answer, for the box (to the bit) and the frustum (by its stamp) it was
