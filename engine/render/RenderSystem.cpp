@@ -516,9 +516,7 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
 
 void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     blobPositions_.clear();
-    blobUVs_.clear();
     blobColors_.clear();
-    blobIndices_.clear();
     const Vector3 corners[4] = {
         {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -529,32 +527,31 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     SetAsideRoom(blobUVs_, blobs * 4);
     SetAsideRoom(blobColors_, blobs * 4);
     SetAsideRoom(blobIndices_, blobs * 6);
+    // The UVs and indices follow from the number of blobs alone (each blob's four corners in
+    // turn): kept from frame to frame, extended when there are more blobs than ever, and drawn
+    // up to the blobs seen.
+    for (size_t k = blobUVs_.size(); k < blobs_.size() * 4; ++k) blobUVs_.push_back(uv[k % 4]);
+    constexpr std::uint32_t kCornerOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t i = blobIndices_.size(); i < blobs_.size() * 6; ++i)
+        blobIndices_.push_back(std::uint32_t(i / 6 * 4) + kCornerOrder[i % 6]);
     // Sized for every blob, written in place, then cut to the blobs seen (within the room kept).
     blobPositions_.resize(blobs_.size() * 4);
-    blobUVs_.resize(blobs_.size() * 4);
     blobColors_.resize(blobs_.size() * 4);
-    blobIndices_.resize(blobs_.size() * 6);
     Vector3* position = blobPositions_.data();
-    Vector2* texcoord = blobUVs_.data();
     Color* color = blobColors_.data();
-    std::uint32_t* index = blobIndices_.data();
     std::uint32_t base = 0;
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
         for (int k = 0; k < 4; ++k) {
             *position++ = blob.model.MultiplyPoint3x4(corners[k]);
-            *texcoord++ = uv[k];
             *color++ = Color(1, 1, 1, blob.alpha);
         }
-        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) *index++ = base + t;
         base += 4;
     }
     blobPositions_.resize(base);
-    blobUVs_.resize(base);
     blobColors_.resize(base);
-    blobIndices_.resize(size_t(base) / 4 * 6);
-    if (blobIndices_.empty()) return;
+    if (base == 0) return;
     BlobMesh* target = nullptr;
     for (auto& b : blobMeshes_)
         if (b->camera == &camera) target = b.get();
@@ -570,9 +567,9 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     mesh.Clear();
     mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
     mesh.SetVertices(blobPositions_);
-    mesh.SetUVs(blobUVs_);
+    mesh.SetUVs(std::span<const Vector2>(blobUVs_).first(base));
     mesh.SetColors(blobColors_);
-    mesh.SetTriangles(blobIndices_);
+    mesh.SetTriangles(std::span<const std::uint32_t>(blobIndices_).first(size_t(base) / 4 * 6));
     // Each blob's strength is in its vertices' alpha; the tint gives the shadow's colour.
     Issue({&mesh, 0, &blobMaterial_, &identity_, nullptr, 0, 0, nullptr, false, 0, 0, 0}, true,
           Color(0, 0, 0, 1));

@@ -199,8 +199,10 @@ private:
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;
-    std::vector<Vector2> blobUVs_;
     std::vector<Color> blobColors_;
+    // The same for every frame, for as many blobs as there ever were: a blob's UVs and indices
+    // depend on its place in the mesh only (see DrawBlobs).
+    std::vector<Vector2> blobUVs_;
     std::vector<std::uint32_t> blobIndices_;
     // Shadow receivers on a grid over the ground (see BuildReceiverGrid).
     struct ReceiverGrid {

@@ -202,6 +202,42 @@ TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
     EXPECT_EQ(system_->stats().shadows, 0);
 }
 
+TEST_F(Culling, TheBlobMeshHasFourCornersAndTwoTrianglesPerBlobSeenAsTheirNumberChanges) {
+    // The blobs' UVs and indices are kept from frame to frame: as the blobs seen grow and shrink,
+    // the mesh must hold exactly those of the blobs drawn, in the pattern of one blob after
+    // another.
+    engine::MeshRenderer* ground = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));
+    ground->castShadows = false;
+    std::vector<engine::MeshRenderer*> crates;
+    for (float x : {-2.0f, 0.0f, 2.0f})
+        crates.push_back(engine_.Object("Crate", Cube(), opaque_, Vector3(x, 0, 6)));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    const engine::Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t shown : {3u, 1u, 2u, 3u, 0u, 3u}) {
+        for (size_t i = 0; i < crates.size(); ++i) crates[i]->SetEnabled(i < shown);
+        engine_->Tick();
+        const engine::Mesh* blobs = nullptr;
+        for (const auto& d : device_->draws())
+            if (!d.renderer) blobs = d.mesh;
+        if (shown == 0) {
+            EXPECT_EQ(blobs, nullptr);
+            continue;
+        }
+        ASSERT_NE(blobs, nullptr) << shown;
+        ASSERT_EQ(blobs->vertices().size(), shown * 4);
+        ASSERT_EQ(blobs->uv().size(), shown * 4);
+        const auto& triangles = blobs->GetTriangles(0);
+        ASSERT_EQ(triangles.size(), shown * 6);
+        for (size_t k = 0; k < shown * 4; ++k) EXPECT_EQ(blobs->uv()[k], corners[k % 4]) << k;
+        for (size_t k = 0; k < shown * 6; ++k)
+            EXPECT_EQ(triangles[k], std::uint32_t(k / 6 * 4) + order[k % 6]) << k;
+    }
+}
+
 TEST_F(Culling, BlobShadowFollowsItsReceiversFromFrameToFrame) {
     // The receivers' grid is kept while they stay within their cells: each change below must
     // still reach the blob, whether it moves a receiver within its cells or out of them, takes
