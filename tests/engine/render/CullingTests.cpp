@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/render/RenderFixtures.h"
@@ -98,6 +101,40 @@ TEST_F(Culling, AStillRendererIsCulledAgainWhenItOrTheCameraMoves) {
         camera_->transform()->SetForward(steps[i].cameraForward);
         engine_->Tick();
         EXPECT_EQ(r->isVisible(), steps[i].seen) << "step " << i;
+    }
+}
+
+TEST_F(Culling, ARenderersKeptBoundsFollowItsPlacementAndItsMesh) {
+    // Each change below must reach bounds(), which keeps its last box: it must always equal the
+    // box worked out afresh from the mesh and the world matrix.
+    engine::MeshRenderer* r = engine_.Object("Crate", Cube(), opaque_, Vector3(0, 0, 5));
+    engine::GameObject* parent = engine::GameObject::Create("Shelf");
+    auto other = Cube();
+    other->SetVertices(std::vector<Vector3>(other->vertices().size(), Vector3(3, 3, 3)));
+    auto* filter = r->gameObject()->GetComponent<engine::MeshFilter>();
+    engine::Mesh* own = filter->mesh();
+    auto fresh = [&] {
+        return engine::TransformBounds(filter->mesh() ? filter->mesh()->bounds() : engine::Bounds(),
+                                       r->transform()->localToWorldMatrix());
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { r->transform()->SetPosition(Vector3(1, 2, 3)); },
+        [&] { r->transform()->SetLocalScale(Vector3(2, 1, 1)); },
+        [&] { r->transform()->SetParent(parent->transform()); },
+        [&] { parent->transform()->SetPosition(Vector3(0, 4, 0)); },
+        [&] { own->SetVertices(std::vector<Vector3>(own->vertices().size(), Vector3(1, 0, 0))); },
+        [&] { filter->SetMesh(other.get()); },
+        [&] { filter->SetMesh(own); },
+        [&] { filter->SetMesh(nullptr); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const engine::Bounds kept = r->bounds();
+        const engine::Bounds expected = fresh();
+        EXPECT_EQ(kept.center, expected.center) << "change " << i;
+        EXPECT_EQ(kept.extents, expected.extents) << "change " << i;
+        EXPECT_EQ(r->bounds().center, expected.center) << "change " << i << ", asked again";
     }
 }
 
