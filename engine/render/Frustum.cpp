@@ -1,6 +1,8 @@
 #include "engine/render/Frustum.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -19,10 +21,73 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
         f.absNormals_[size_t(i)] =
             Vector3(std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z));
     }
+    f.FillLanes();
+    static std::atomic<std::uint64_t> stamps{0};
+    f.stamp_ = ++stamps;
     return f;
 }
 
+Frustum Frustum::FromMatrix(const Matrix4x4& viewProjection, const Frustum& previous) {
+    Frustum f = FromMatrix(viewProjection);
+    // The normals' absolute values follow from the planes: comparing the planes is enough.
+    if (previous.stamp_ != 0 &&
+        std::memcmp(f.planes_.data(), previous.planes_.data(), sizeof f.planes_) == 0)
+        f.stamp_ = previous.stamp_;
+    return f;
+}
+
+bool CullMemo::Intersects(const Frustum& frustum, const Bounds& box) {
+    if (stamp_ == frustum.stamp() && stamp_ != 0 && std::memcmp(&box_, &box, sizeof box) == 0)
+        return inside_;
+    stamp_ = frustum.stamp();
+    box_ = box;
+    inside_ = frustum.Intersects(box);
+    return inside_;
+}
+
+Frustum::Lanes Frustum::DefaultLanes() {
+    // Six default planes (normal up, distance 0), as planes_ and absNormals_ start.
+    Lanes lanes{};
+    for (size_t i = 0; i < 6; ++i) lanes.ny[i] = lanes.ay[i] = 1;
+    return lanes;
+}
+
+void Frustum::FillLanes() {
+    lanes_ = Lanes{};  // the two spare lanes: every term 0, so 0 < -0 fails and nothing is outside
+    for (size_t i = 0; i < planes_.size(); ++i) {
+        lanes_.nx[i] = planes_[i].normal.x;
+        lanes_.ny[i] = planes_[i].normal.y;
+        lanes_.nz[i] = planes_[i].normal.z;
+        lanes_.ax[i] = absNormals_[i].x;
+        lanes_.ay[i] = absNormals_[i].y;
+        lanes_.az[i] = absNormals_[i].z;
+        lanes_.d[i] = planes_[i].distance;
+    }
+}
+
 bool Frustum::Intersects(const Bounds& box) const {
+#if defined(__GNUC__)
+    // As below, four planes at a time: the same products summed in the same order per plane.
+    typedef float Quad __attribute__((vector_size(16)));
+    typedef int Mask __attribute__((vector_size(16)));
+    const Vector3& c = box.center;
+    const Vector3& e = box.extents;
+    Mask outside = {0, 0, 0, 0};
+    for (int half = 0; half < 8; half += 4) {
+        Quad nx, ny, nz, ax, ay, az, d;
+        std::memcpy(&nx, lanes_.nx + half, sizeof nx);
+        std::memcpy(&ny, lanes_.ny + half, sizeof ny);
+        std::memcpy(&nz, lanes_.nz + half, sizeof nz);
+        std::memcpy(&ax, lanes_.ax + half, sizeof ax);
+        std::memcpy(&ay, lanes_.ay + half, sizeof ay);
+        std::memcpy(&az, lanes_.az + half, sizeof az);
+        std::memcpy(&d, lanes_.d + half, sizeof d);
+        const Quad r = e.x * ax + e.y * ay + e.z * az;
+        const Quad distance = (nx * c.x + ny * c.y + nz * c.z) + d;
+        outside |= Mask(distance < -r);
+    }
+    return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+#else
     for (size_t i = 0; i < planes_.size(); ++i) {
         // The box's extent along the plane normal; outside when even its nearest corner is behind.
         const Vector3& n = absNormals_[i];
@@ -30,6 +95,7 @@ bool Frustum::Intersects(const Bounds& box) const {
         if (planes_[i].GetDistanceToPoint(box.center) < -r) return false;
     }
     return true;
+#endif
 }
 
 bool Frustum::Contains(const Vector3& point) const {

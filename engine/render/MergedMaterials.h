@@ -39,6 +39,14 @@ public:
     void SetAside(const Mesh& mesh, std::span<const Material* const> slots, size_t vertices,
                   size_t indices);
 
+    /// Whether Update would find nothing changed for `mesh` drawn with the materials `slots`
+    /// gives, spread over the sub-meshes as Renderer::MaterialFor spreads them (sub-mesh s takes
+    /// slot s, the last slot repeating; none at all gives null). True only after an Update, and
+    /// then Update would return mergeable(). Read in place: no slot list is made for the check.
+    bool UpToDate(const Mesh& mesh, std::span<const Ref<Material>> slots) const;
+    /// What the last Update returned.
+    bool mergeable() const { return mergeable_; }
+
     const Mesh& mesh() const { return mesh_; }
     const Material& material() const { return *material_; }
 
@@ -51,6 +59,8 @@ private:
         std::uint64_t version;
         RenderQueue queue;
         CullMode cull;
+        /// Whether `m` (maybe null) is the material this key was made from, as it was then.
+        bool Matches(const Material* m) const;
     };
     /// True when `slots` are those of keys_, as they were then: compared in place, since making
     /// the keys takes a weak reference per slot, and an unchanged merge (every frame) needs none.

@@ -21,8 +21,17 @@ const Mesh* MeshRenderer::drawnMesh() const {
 
 Bounds MeshRenderer::bounds() const {
     const Mesh* m = drawnMesh();
+    const Transform* t = transform();
+    const std::uint64_t world = t->worldVersion();
+    const std::uint64_t meshVersion = m ? m->version() : 0;
+    if (m == boundsMesh_ && meshVersion == boundsMeshVersion_ && world == boundsWorld_)
+        return bounds_;
     const Bounds local = m ? m->bounds() : Bounds();
-    return TransformBounds(local, transform()->localToWorldMatrix());
+    bounds_ = TransformBounds(local, t->localToWorldMatrix());
+    boundsMesh_ = m;
+    boundsMeshVersion_ = meshVersion;
+    boundsWorld_ = world;
+    return bounds_;
 }
 
 }  // namespace engine

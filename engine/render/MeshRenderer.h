@@ -21,6 +21,13 @@ private:
     const MeshFilter* filter() const;
     mutable const MeshFilter* filter_ = nullptr;
     mutable std::uint64_t filterVersion_ = 0;
+    // The world box last worked out, for the mesh (by address and version) and the world
+    // placement (by the transform's world version) it came from: asked again with neither
+    // changed (still scenery, every frame), it is given as it was; a change of either works it
+    // out again. Versions are never 0, so a box never worked out is never taken.
+    mutable const Mesh* boundsMesh_ = nullptr;
+    mutable std::uint64_t boundsMeshVersion_ = 0, boundsWorld_ = 0;
+    mutable Bounds bounds_;
 };
 
 }  // namespace engine

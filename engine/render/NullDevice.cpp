@@ -25,7 +25,8 @@ void NullDevice::Draw(const DrawCall& c) {
     draws_.push_back({c.mesh, c.subMesh, c.material, c.renderer, c.transparent, c.boneCount,
                       int(views_.size()) - 1, c.model, int(members_.size()),
                       int(c.members.size())});
-    members_.insert(members_.end(), c.members.begin(), c.members.end());
+    // Most draws are a single renderer's: no members to copy, and no call made to copy none.
+    if (!c.members.empty()) members_.insert(members_.end(), c.members.begin(), c.members.end());
 }
 
 bool NullDevice::ReadPixels(PixelImage&, std::string& why) {

@@ -63,6 +63,8 @@ void RenderSystem::PrepareCreated() {
 }
 
 bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
+    // Unchanged (every frame, mostly): checked against the renderer's materials in place.
+    if (r.merged_ && r.merged_->UpToDate(mesh, r.sharedMaterials)) return r.merged_->mergeable();
     slots_.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) slots_.push_back(r.MaterialFor(s));
     if (!r.merged_) r.merged_ = std::make_unique<MergedMaterials>();
@@ -87,10 +89,6 @@ void RenderSystem::CountSetAside() {
         ++setAside_.renderers;
         // A draw per sub-mesh, and one for the cap a cut adds.
         setAside_.draws += size_t(mesh->subMeshCount()) + 1;
-        if (const SkinnedMeshRenderer* skinned = r->asSkinned())
-            setAside_.bones +=
-                std::min<size_t>(std::max(skinned->bones.size(), mesh->bindposes().size()),
-                                 SkinnedMeshRenderer::kMaxBones);
     }
 }
 
@@ -100,18 +98,18 @@ void RenderSystem::Prepare() {
     prepared_.clear();
     preparedDraws_ = 0;
     models_.clear();
-    bones_.clear();
     for (Renderer* r : RenderRegistry::renderers()) {
         r->visible_ = false;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || !r->isActiveAndEnabled()) continue;
-        Prepared p{r, mesh, {}, -1, 0, r->gameObject()->layer(), nullptr, false};
+        Prepared p{r, mesh, {}, nullptr, 0, r->gameObject()->layer(), nullptr, false};
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         if (skinned && !skinned->bones.empty()) {
+            // The draws read the skin where the renderer keeps it: it stays as it is until the
+            // renderer's next CurrentSkin, next frame, so no copy of every matrix is made.
             const std::vector<Matrix4x4>& skin = skinned->CurrentSkin(p.bounds);
-            p.boneOffset = int(bones_.size());
+            p.bones = skin.data();
             p.boneCount = int(skin.size());
-            bones_.insert(bones_.end(), skin.begin(), skin.end());
             models_.push_back(Matrix4x4::identity());  // skinned vertices are in world space
         } else {
             p.bounds = r->bounds();
@@ -129,7 +127,6 @@ void RenderSystem::Prepare() {
     // frame grows no list there or in the cameras' lists.
     SetAsideRoom(prepared_, prepared_.size() + setAside_.renderers);
     SetAsideRoom(models_, models_.size() + setAside_.renderers);
-    SetAsideRoom(bones_, bones_.size() + setAside_.bones);
     drawRoom_ = preparedDraws_ + setAside_.draws;
     particles_.clear();
     particleMaterials_.clear();
@@ -371,7 +368,7 @@ void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) 
     call.subMesh = item.subMesh;
     call.material = item.material;
     call.model = *item.model;
-    call.bones = item.boneOffset >= 0 ? &bones_[size_t(item.boneOffset)] : nullptr;
+    call.bones = item.bones;
     call.boneCount = item.boneCount;
     call.transparent = transparent;
     call.tint = tint;
@@ -521,9 +518,7 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
 
 void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     blobPositions_.clear();
-    blobUVs_.clear();
     blobColors_.clear();
-    blobIndices_.clear();
     const Vector3 corners[4] = {
         {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -534,32 +529,31 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     SetAsideRoom(blobUVs_, blobs * 4);
     SetAsideRoom(blobColors_, blobs * 4);
     SetAsideRoom(blobIndices_, blobs * 6);
+    // The UVs and indices follow from the number of blobs alone (each blob's four corners in
+    // turn): kept from frame to frame, extended when there are more blobs than ever, and drawn
+    // up to the blobs seen.
+    for (size_t k = blobUVs_.size(); k < blobs_.size() * 4; ++k) blobUVs_.push_back(uv[k % 4]);
+    constexpr std::uint32_t kCornerOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t i = blobIndices_.size(); i < blobs_.size() * 6; ++i)
+        blobIndices_.push_back(std::uint32_t(i / 6 * 4) + kCornerOrder[i % 6]);
     // Sized for every blob, written in place, then cut to the blobs seen (within the room kept).
     blobPositions_.resize(blobs_.size() * 4);
-    blobUVs_.resize(blobs_.size() * 4);
     blobColors_.resize(blobs_.size() * 4);
-    blobIndices_.resize(blobs_.size() * 6);
     Vector3* position = blobPositions_.data();
-    Vector2* texcoord = blobUVs_.data();
     Color* color = blobColors_.data();
-    std::uint32_t* index = blobIndices_.data();
     std::uint32_t base = 0;
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
         for (int k = 0; k < 4; ++k) {
             *position++ = blob.model.MultiplyPoint3x4(corners[k]);
-            *texcoord++ = uv[k];
             *color++ = Color(1, 1, 1, blob.alpha);
         }
-        for (std::uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) *index++ = base + t;
         base += 4;
     }
     blobPositions_.resize(base);
-    blobUVs_.resize(base);
     blobColors_.resize(base);
-    blobIndices_.resize(size_t(base) / 4 * 6);
-    if (blobIndices_.empty()) return;
+    if (base == 0) return;
     BlobMesh* target = nullptr;
     for (auto& b : blobMeshes_)
         if (b->camera == &camera) target = b.get();
@@ -575,12 +569,32 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     mesh.Clear();
     mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
     mesh.SetVertices(blobPositions_);
-    mesh.SetUVs(blobUVs_);
+    mesh.SetUVs(std::span<const Vector2>(blobUVs_).first(base));
     mesh.SetColors(blobColors_);
-    mesh.SetTriangles(blobIndices_);
+    mesh.SetTriangles(std::span<const std::uint32_t>(blobIndices_).first(size_t(base) / 4 * 6));
     // Each blob's strength is in its vertices' alpha; the tint gives the shadow's colour.
-    Issue({&mesh, 0, &blobMaterial_, &identity_, -1, 0, 0, nullptr, false, 0, 0, 0}, true,
+    Issue({&mesh, 0, &blobMaterial_, &identity_, nullptr, 0, 0, nullptr, false, 0, 0, 0}, true,
           Color(0, 0, 0, 1));
+}
+
+template <class Less>
+void RenderSystem::SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less) {
+    if (before.size() == items.size()) {
+        sortScratch_.clear();
+        for (int at : before) sortScratch_.push_back(items[size_t(at)]);
+        bool inOrder = true;
+        for (size_t i = 1; i < sortScratch_.size() && inOrder; ++i)
+            inOrder = less(sortScratch_[i - 1], sortScratch_[i]);
+        if (inOrder) {
+            // Both lists have the frame's room (see DrawCamera): swapping them grows neither.
+            items.swap(sortScratch_);
+            return;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) items[i].at = int(i);
+    std::sort(items.begin(), items.end(), less);
+    before.clear();
+    for (const Item& item : items) before.push_back(item.at);
 }
 
 void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
@@ -603,7 +617,17 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     view.cameraUp = ct->up();
     device_->BeginView(view);
 
-    const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
+    // The camera's frustum of the last frame lends its stamp when the planes are the same, so
+    // the renderers' culling answers for it still hold.
+    auto memo = std::find_if(cameraMemos_.begin(), cameraMemos_.end(),
+                             [&](const CameraMemo& m) { return m.camera == &camera; });
+    if (memo == cameraMemos_.end()) {
+        cameraMemos_.push_back(CameraMemo{&camera, Frustum(), {}});
+        memo = cameraMemos_.end() - 1;
+    }
+    memo->frustum = Frustum::FromMatrix(view.viewProjection, memo->frustum);
+    const Frustum& frustum = memo->frustum;
+    std::vector<int>(&sorted)[4] = memo->sorted;
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = ct->forward();
     opaque_.clear();
@@ -613,15 +637,21 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     batchRoom_.clear();
     // Room for every prepared renderer in any list, seen or not: turning the view onto more of
     // them than ever before grows nothing.
-    SetAsideRoom(opaque_, drawRoom_);
-    SetAsideRoom(decals_, drawRoom_);
-    SetAsideRoom(transparent_, drawRoom_ + particles_.capacity());
+    // The three lists and the sorts' scratch have the same room: a sort swaps a list with the
+    // scratch (see SortAsBefore), which then has that room for the next list.
+    const size_t listRoom = drawRoom_ + particles_.capacity();
+    SetAsideRoom(opaque_, listRoom);
+    SetAsideRoom(decals_, listRoom);
+    SetAsideRoom(transparent_, listRoom);
     SetAsideRoom(batchRenderers_, drawRoom_);
     SetAsideRoom(batchMembers_, drawRoom_);
     SetAsideRoom(batchRoom_, drawRoom_);  // a material per draw at most
+    SetAsideRoom(sortScratch_, listRoom);
+    for (std::vector<int>& order : sorted) SetAsideRoom(order, listRoom);
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
-        if ((camera.cullingMask & (1 << p.layer)) == 0 || !frustum.Intersects(p.bounds)) {
+        if ((camera.cullingMask & (1 << p.layer)) == 0 ||
+            !p.renderer->cull_.Intersects(frustum, p.bounds)) {
             ++stats_.culledRenderers;
             if (p.batchable)
                 for (int s = 0; s < p.mesh->subMeshCount(); ++s)
@@ -636,7 +666,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
             if (!m) continue;
             if (p.batchable) NoteBatchRoom(*p.mesh, s, *m);
             auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
-            list.push_back({p.mesh, s, m, &models_[i], p.boneOffset, p.boneCount, depth, p.renderer,
+            list.push_back({p.mesh, s, m, &models_[i], p.bones, p.boneCount, depth, p.renderer,
                             p.batchable, 0, 0, int(list.size())});
         }
     }
@@ -650,21 +680,21 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
     for (size_t i = 0; i < particles_.size(); ++i) {
         if (!frustum.Intersects(particles_[i].second)) continue;
         const float depth = Vector3::Dot(particles_[i].second.center - eye, forward);
-        transparent_.push_back({particles_[i].first, 0, particleMaterials_[i], &identity_, -1, 0,
-                                depth, nullptr, false, 0, 0, int(transparent_.size())});
+        transparent_.push_back({particles_[i].first, 0, particleMaterials_[i], &identity_, nullptr,
+                                0, depth, nullptr, false, 0, 0, int(transparent_.size())});
         ++stats_.particleSystems;
     }
 
     // Opaque: what shares a material becomes one batch (its members near to far), then every
     // draw near to far, so the depth test rejects hidden fragments before they are shaded.
     // (std::sort with a full order rather than std::stable_sort, which allocates a buffer.)
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(opaque_, sorted[0], [](const Item& a, const Item& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.order < b.order;
     });
     MergeRuns(opaque_, camera, false);
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(opaque_, sorted[1], [](const Item& a, const Item& b) {
         if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.order < b.order;
     });
@@ -674,7 +704,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
 
     // Decals: by material (in the order materials were made, so that runs draw alike), each
     // material's decals as one batch.
-    std::sort(decals_.begin(), decals_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(decals_, sorted[2], [](const Item& a, const Item& b) {
         if (a.material != b.material)
             return a.material->GetInstanceID() < b.material->GetInstanceID();
         return a.order < b.order;
@@ -684,7 +714,7 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
 
     // Transparent: far to near, so what is behind shows through what is in front; neighbours in
     // that order that share a material are drawn together.
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    SortAsBefore(transparent_, sorted[3], [](const Item& a, const Item& b) {
         if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey;
         return a.order < b.order;
     });

@@ -32,6 +32,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Mesh.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBatch.h"
 #include "engine/render/RenderDevice.h"
@@ -39,7 +40,6 @@
 namespace engine {
 
 class Camera;
-class Frustum;
 class Renderer;
 
 class RenderSystem : public EngineSystem {
@@ -77,7 +77,7 @@ private:
         Renderer* renderer;
         const Mesh* mesh;
         Bounds bounds;
-        int boneOffset;
+        const Matrix4x4* bones;  // the skin's own matrices (kept by the renderer until next frame)
         int boneCount;
         int layer;
         const Material* merged;  // all sub-meshes as one, with this material
@@ -94,14 +94,15 @@ private:
         int subMesh;
         const Material* material;
         const Matrix4x4* model;
-        int boneOffset;
+        const Matrix4x4* bones;
         int boneCount;
         float sortKey;
         const Renderer* renderer;
         bool batchable;
         int firstMember;  // a batch's renderers in batchRenderers_
         int memberCount;
-        int order;  // gathering order: ties in the sorts keep it, so frames are reproducible
+        int order;   // gathering order: ties in the sorts keep it, so frames are reproducible
+        int at = 0;  // place in its list before a sort (see SortAsBefore)
     };
     // A camera's batch of one material; `run` tells apart the transparent runs of one material.
     struct BatchSlot {
@@ -138,11 +139,27 @@ private:
     int frame_ = 0;
     std::vector<Prepared> prepared_;
     std::vector<Matrix4x4> models_;
-    std::vector<Matrix4x4> bones_;
     std::vector<const Material*> slots_;
     std::vector<Blob> blobs_;
     std::vector<Item> opaque_, decals_, transparent_;
     std::vector<Camera*> cameras_;
+    // Per camera, its frustum of the last frame (its stamp is kept while the planes are) and how
+    // its sorts of the last frame arranged their lists (see SortAsBefore).
+    struct CameraMemo {
+        const Camera* camera;
+        Frustum frustum;
+        std::vector<int> sorted[4];  // opaque by material, opaque drawn, decals, transparent
+    };
+    std::vector<CameraMemo> cameraMemos_;
+    std::vector<Item> sortScratch_;
+    /// Sorts `items` by `less`, a full order (no two items tie). `before` holds, per place in
+    /// last frame's sorted list, the place its item had before that sort: the list is first put
+    /// in that arrangement and, when it is in order (the same items whose keys kept their ranks,
+    /// as still scenery and crew at work keep them), kept, at the cost of one pass; otherwise it
+    /// is sorted and `before` written anew. A full order has a single sorted arrangement, so both
+    /// ways give the same list.
+    template <class Less>
+    void SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less);
     std::vector<std::pair<const Mesh*, Bounds>> particles_;
     std::vector<const Material*> particleMaterials_;
     std::vector<std::unique_ptr<BatchSlot>> batchSlots_;
@@ -165,7 +182,7 @@ private:
     size_t preparedDraws_ = 0;
     // What the renderers of copies made ahead will bring once placed (RenderRegistry::setAside).
     struct SetAsideCount {
-        size_t renderers = 0, draws = 0, bones = 0, particleSystems = 0;
+        size_t renderers = 0, draws = 0, particleSystems = 0;
     } setAside_;
     std::vector<const Renderer*> setAsideSeen_;  // the list setAside_ was counted from
     void CountSetAside();
@@ -182,8 +199,10 @@ private:
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
     std::vector<std::unique_ptr<BlobMesh>> blobMeshes_;
     std::vector<Vector3> blobPositions_;
-    std::vector<Vector2> blobUVs_;
     std::vector<Color> blobColors_;
+    // The same for every frame, for as many blobs as there ever were: a blob's UVs and indices
+    // depend on its place in the mesh only (see DrawBlobs).
+    std::vector<Vector2> blobUVs_;
     std::vector<std::uint32_t> blobIndices_;
     // Shadow receivers on a grid over the ground (see BuildReceiverGrid).
     struct ReceiverGrid {

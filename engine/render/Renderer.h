@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Mesh.h"
 #include "engine/math/Bounds.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ private:
     const Material* preparedFrom_ = nullptr;
     std::unique_ptr<MergedMaterials> merged_;  // the renderer's sub-meshes drawn as one
     bool visible_ = false;
+    CullMemo cull_;  // the last camera's answer for its box: still ones are not tested again
 };
 
 /// The world-space box around `local` moved by `m` (exact for the box's corners). Inline: skinned

@@ -281,6 +281,42 @@ TEST_F(Batching, AKeptMergeIsLookedAtAgainWhenAnySlotChanges) {
     }
 }
 
+TEST_F(Batching, AMergeIsUpToDateOnlyWhileItsMeshAndSlotsAreAsLastMerged) {
+    // The renderer's materials are checked in place, spread over the sub-meshes as MaterialFor
+    // spreads them: each step's answer must be whether the slots given are those merged.
+    auto body = Colored("Standard", Color(0, 0, 1, 1));
+    auto visor = Colored("Standard", Color(0.6f, 0.8f, 1, 1));
+    auto mesh = TwoPartMesh();
+    auto other = TwoPartMesh();
+    using Slots = std::vector<engine::Ref<engine::Material>>;
+    const Slots both{body.get(), visor.get()};
+    engine::MergedMaterials merged;
+    EXPECT_FALSE(merged.UpToDate(*mesh, both));  // never merged
+    const engine::Material* two[2] = {body.get(), visor.get()};
+    ASSERT_TRUE(merged.Update(*mesh, two));
+    EXPECT_TRUE(merged.UpToDate(*mesh, both));
+    EXPECT_TRUE(merged.mergeable());
+    EXPECT_FALSE(merged.UpToDate(*other, both));
+    EXPECT_FALSE(merged.UpToDate(*mesh, Slots{visor.get(), body.get()}));
+    EXPECT_FALSE(merged.UpToDate(*mesh, Slots{body.get()}));  // body on both sub-meshes
+    EXPECT_FALSE(merged.UpToDate(*mesh, Slots{}));
+    visor->SetColor("_Color", Color(1, 0, 0, 1));
+    EXPECT_FALSE(merged.UpToDate(*mesh, both));
+    ASSERT_TRUE(merged.Update(*mesh, two));
+    EXPECT_TRUE(merged.UpToDate(*mesh, both));
+    mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color::white()));
+    EXPECT_FALSE(merged.UpToDate(*mesh, both));
+    // One slot stands for every sub-mesh; none gives none (which does not merge).
+    const engine::Material* bodyTwice[2] = {body.get(), body.get()};
+    merged.Update(*mesh, bodyTwice);
+    EXPECT_TRUE(merged.UpToDate(*mesh, Slots{body.get()}));
+    EXPECT_FALSE(merged.UpToDate(*mesh, both));
+    const engine::Material* none[2] = {nullptr, nullptr};
+    EXPECT_FALSE(merged.Update(*mesh, none));
+    EXPECT_TRUE(merged.UpToDate(*mesh, Slots{}));
+    EXPECT_FALSE(merged.mergeable());
+}
+
 TEST_F(Batching, RedoingAMergeForAColourChangeAllocatesNothingOnceWarm) {
     // A crew member's colour flashes every frame while it is seen: each change redoes the merge.
     auto body = Colored("Standard", Color(0, 0, 1, 1));

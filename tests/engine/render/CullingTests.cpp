@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/render/RenderFixtures.h"
@@ -81,6 +84,60 @@ TEST_F(Culling, OnlyWhatSomeCameraSeesIsDrawnAndVisible) {
     EXPECT_EQ(system_->stats().cameras, 2);
 }
 
+TEST_F(Culling, AStillRendererIsCulledAgainWhenItOrTheCameraMoves) {
+    camera_->fieldOfView = 60;
+    engine::MeshRenderer* r = engine_.Object("Ahead", Cube(), opaque_, Vector3(0, 0, 5));
+    const struct {
+        Vector3 position, cameraForward;
+        bool seen;
+    } steps[] = {
+        {{0, 0, 5}, {0, 0, 1}, true},   {{0, 0, 5}, {0, 0, 1}, true},
+        {{0, 0, -5}, {0, 0, 1}, false}, {{0, 0, -5}, {0, 0, 1}, false},
+        {{0, 0, -5}, {0, 0, -1}, true}, {{0, 0, 5}, {0, 0, -1}, false},
+        {{0, 0, 5}, {0, 0, 1}, true},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        r->transform()->SetPosition(steps[i].position);
+        camera_->transform()->SetForward(steps[i].cameraForward);
+        engine_->Tick();
+        EXPECT_EQ(r->isVisible(), steps[i].seen) << "step " << i;
+    }
+}
+
+TEST_F(Culling, ARenderersKeptBoundsFollowItsPlacementAndItsMesh) {
+    // Each change below must reach bounds(), which keeps its last box: it must always equal the
+    // box worked out afresh from the mesh and the world matrix.
+    engine::MeshRenderer* r = engine_.Object("Crate", Cube(), opaque_, Vector3(0, 0, 5));
+    engine::GameObject* parent = engine::GameObject::Create("Shelf");
+    auto other = Cube();
+    other->SetVertices(std::vector<Vector3>(other->vertices().size(), Vector3(3, 3, 3)));
+    auto* filter = r->gameObject()->GetComponent<engine::MeshFilter>();
+    engine::Mesh* own = filter->mesh();
+    auto fresh = [&] {
+        return engine::TransformBounds(filter->mesh() ? filter->mesh()->bounds() : engine::Bounds(),
+                                       r->transform()->localToWorldMatrix());
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { r->transform()->SetPosition(Vector3(1, 2, 3)); },
+        [&] { r->transform()->SetLocalScale(Vector3(2, 1, 1)); },
+        [&] { r->transform()->SetParent(parent->transform()); },
+        [&] { parent->transform()->SetPosition(Vector3(0, 4, 0)); },
+        [&] { own->SetVertices(std::vector<Vector3>(own->vertices().size(), Vector3(1, 0, 0))); },
+        [&] { filter->SetMesh(other.get()); },
+        [&] { filter->SetMesh(own); },
+        [&] { filter->SetMesh(nullptr); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const engine::Bounds kept = r->bounds();
+        const engine::Bounds expected = fresh();
+        EXPECT_EQ(kept.center, expected.center) << "change " << i;
+        EXPECT_EQ(kept.extents, expected.extents) << "change " << i;
+        EXPECT_EQ(r->bounds().center, expected.center) << "change " << i << ", asked again";
+    }
+}
+
 TEST_F(Culling, DisabledRenderersAndObjectsAreNeitherDrawnNorVisible) {
     engine::MeshRenderer* r = engine_.Object("Ahead", Cube(), opaque_, Vector3(0, 0, 5));
     engine_->Tick();
@@ -122,6 +179,38 @@ TEST_F(Culling, OpaqueNearToFarThenTransparentFarToNear) {
                                                       "MidGlass", "NearGlass"}));
 }
 
+TEST_F(Culling, TheDrawOrderFollowsMovesFromFrameToFrame) {
+    // The sorts start from last frame's arrangement: each frame's order must still be the one
+    // its depths give, whether they kept their ranks, swapped them, or the list changed.
+    auto* glass = engine_.Keep(Colored("Standard", Color(1, 1, 1, 0.5f)));
+    engine::MeshRenderer* wallA = engine_.Object("WallA", Cube(), opaque_, Vector3(-1, 0, 4));
+    engine::MeshRenderer* wallB = engine_.Object("WallB", Cube(), opaque_, Vector3(1, 0, 8));
+    engine::MeshRenderer* glassA = engine_.Object("GlassA", Cube(), glass, Vector3(-1, 2, 4));
+    engine::MeshRenderer* glassB = engine_.Object("GlassB", Cube(), glass, Vector3(1, 2, 8));
+    const struct {
+        float a, b;  // the depths of the A and B objects
+        std::vector<std::string> drawn;
+    } steps[] = {
+        {4, 8, {"WallA", "WallB", "GlassB", "GlassA"}},
+        {4, 8, {"WallA", "WallB", "GlassB", "GlassA"}},
+        {9, 8, {"WallB", "WallA", "GlassA", "GlassB"}},
+        {9, 8, {"WallB", "WallA", "GlassA", "GlassB"}},
+        {5, 8, {"WallA", "WallB", "GlassB", "GlassA"}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        wallA->transform()->SetPosition(Vector3(-1, 0, steps[i].a));
+        glassA->transform()->SetPosition(Vector3(-1, 2, steps[i].a));
+        wallB->transform()->SetPosition(Vector3(1, 0, steps[i].b));
+        glassB->transform()->SetPosition(Vector3(1, 2, steps[i].b));
+        engine_->Tick();
+        EXPECT_EQ(DrawnNames(), steps[i].drawn) << "step " << i;
+    }
+    engine_.Object("NearWall", Cube(), opaque_, Vector3(0, -2, 3));
+    engine_->Tick();
+    EXPECT_EQ(DrawnNames(),
+              (std::vector<std::string>{"NearWall", "WallA", "WallB", "GlassB", "GlassA"}));
+}
+
 TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
     auto floor = Cube();
     engine::MeshRenderer* ground =
@@ -148,6 +237,42 @@ TEST_F(Culling, BlobShadowLiesOnTheSurfaceBelowACaster) {
     sun->GetComponent<engine::Light>()->shadows = engine::LightShadows::None;
     engine_->Tick();
     EXPECT_EQ(system_->stats().shadows, 0);
+}
+
+TEST_F(Culling, TheBlobMeshHasFourCornersAndTwoTrianglesPerBlobSeenAsTheirNumberChanges) {
+    // The blobs' UVs and indices are kept from frame to frame: as the blobs seen grow and shrink,
+    // the mesh must hold exactly those of the blobs drawn, in the pattern of one blob after
+    // another.
+    engine::MeshRenderer* ground = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));
+    ground->castShadows = false;
+    std::vector<engine::MeshRenderer*> crates;
+    for (float x : {-2.0f, 0.0f, 2.0f})
+        crates.push_back(engine_.Object("Crate", Cube(), opaque_, Vector3(x, 0, 6)));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    const engine::Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t shown : {3u, 1u, 2u, 3u, 0u, 3u}) {
+        for (size_t i = 0; i < crates.size(); ++i) crates[i]->SetEnabled(i < shown);
+        engine_->Tick();
+        const engine::Mesh* blobs = nullptr;
+        for (const auto& d : device_->draws())
+            if (!d.renderer) blobs = d.mesh;
+        if (shown == 0) {
+            EXPECT_EQ(blobs, nullptr);
+            continue;
+        }
+        ASSERT_NE(blobs, nullptr) << shown;
+        ASSERT_EQ(blobs->vertices().size(), shown * 4);
+        ASSERT_EQ(blobs->uv().size(), shown * 4);
+        const auto& triangles = blobs->GetTriangles(0);
+        ASSERT_EQ(triangles.size(), shown * 6);
+        for (size_t k = 0; k < shown * 4; ++k) EXPECT_EQ(blobs->uv()[k], corners[k % 4]) << k;
+        for (size_t k = 0; k < shown * 6; ++k)
+            EXPECT_EQ(triangles[k], std::uint32_t(k / 6 * 4) + order[k % 6]) << k;
+    }
 }
 
 TEST_F(Culling, BlobShadowFollowsItsReceiversFromFrameToFrame) {
