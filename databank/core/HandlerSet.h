@@ -48,6 +48,9 @@ public:
         if (count_ == 0) {
             slots_.clear();
             free_.clear();
+            // The tables outlive scenes: copies made ahead and never placed (a level left with
+            // its crew alive) must not make every later set-aside reserve more.
+            expected_ = 0;
         } else {
             free_.push_back(static_cast<std::uint32_t>(index));
         }
@@ -55,7 +58,8 @@ public:
     }
 
     /// Makes room for one more handler, added later (a listener made ahead and not enabled yet),
-    /// so that adding it takes nothing from the heap. Each add fills one expected place.
+    /// so that adding it takes nothing from the heap. Each add fills one expected place; a set
+    /// emptied by removals forgets what it expected (the room stays).
     void Expect() {
         ++expected_;
         if (slots_.capacity() < slots_.size() + expected_)
