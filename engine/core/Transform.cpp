@@ -35,7 +35,7 @@ std::uint64_t Transform::NextLocalVersion() {
 }
 
 void Transform::LocalPoseChanged() {
-    localVersion_ = ++g_localVersion;
+    localVersion_ = NextLocalVersion();
     MarkDirty();
 }
 
@@ -320,7 +320,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    if (worldPositionStays) localVersion_ = ++g_localVersion;
+    if (worldPositionStays) localVersion_ = NextLocalVersion();
     dirty_ = false;  // force the full walk below even if already dirty
     MarkDirty();
     gameObject()->OnParentChanged();

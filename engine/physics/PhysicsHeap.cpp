@@ -88,6 +88,10 @@ void PhysicsHeap::Install() {
     btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
 }
 
+bool PhysicsHeap::pooled() {
+    return kPooled;
+}
+
 bool PhysicsHeap::installed() {
     Heap& heap = TheHeap();
     std::lock_guard lock(heap.mutex);

@@ -48,6 +48,8 @@ public:
     /// Routes Bullet's allocations here and makes the budget (once per process).
     static void Install();
     static bool installed();
+    /// False under a sanitizer: every request is then its own allocation (see the .cpp).
+    static bool pooled();
 
     /// A block of at least `size` bytes, 16-byte aligned.
     static void* Allocate(std::size_t size);

@@ -16,11 +16,8 @@ namespace {
 using engine::PhysicsHeap;
 using physics_test::PhysicsTest;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPooled = false;  // the heap hands every request to the sanitizer's allocator
-#else
-constexpr bool kPooled = true;
-#endif
+// Under a sanitizer the heap hands every request to the sanitizer's allocator.
+const bool kPooled = PhysicsHeap::pooled();
 
 TEST(PhysicsHeap, BlocksGivenBackAreHandedOutAgainWithoutTakingFromTheHeap) {
     if (!kPooled) GTEST_SKIP() << "no pooling under a sanitizer";
