@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -24,6 +25,12 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
+// Numbers for engines' lists of systems: never the same twice in a process (see GetSystem).
+std::uint64_t NextSystemsVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -41,7 +48,8 @@ void GuardSystem(const char* phase, const EngineSystem& system, F&& f) {
 }
 }  // namespace
 
-Engine::Engine(Options options) : options_(std::move(options)) {
+Engine::Engine(Options options)
+    : options_(std::move(options)), systemsVersion_(NextSystemsVersion()) {
     if (g_current) throw std::logic_error("an engine is already running");
     if (options_.contentDir.empty()) options_.contentDir = Paths::ContentDir();
     g_current = this;
@@ -80,7 +88,14 @@ Engine::~Engine() {
     // Spare components may hold storage set aside in the systems: they go while those are here.
     SpareComponents::Clear();
     assets_->UnloadAll();
-    while (!systems_.empty()) systems_.pop_back();
+    // Out of the list before it goes: a system's teardown that looks systems up finds only those
+    // still here.
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
+        systems_.pop_back();
+        systemsVersion_ = NextSystemsVersion();
+        last.reset();
+    }
     scenes_.reset();
     assets_.reset();
     g_current = nullptr;
@@ -96,6 +111,7 @@ Engine* Engine::TryCurrent() {
 }
 
 void Engine::AddSystemObject(std::unique_ptr<EngineSystem> system) {
+    systemsVersion_ = NextSystemsVersion();
     systems_.push_back(std::move(system));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });

@@ -80,11 +80,26 @@ public:
         AddSystemObject(std::move(system));
         return ref;
     }
+    /// The first system that is an S (or derived from it), or nullptr. Components ask every frame,
+    /// so the answer is remembered per type and thread until the engine's list of systems changes;
+    /// each list (of any engine) gets a number of its own, so an engine made where a destroyed one
+    /// was never reads the other's answer.
     template <class S>
     S* GetSystem() const {
+        struct Memo {
+            std::uint64_t systems = 0;
+            S* system = nullptr;
+        };
+        static thread_local Memo memo;
+        if (memo.systems == systemsVersion_) return memo.system;
+        S* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
-        return nullptr;
+            if (auto* typed = dynamic_cast<S*>(s.get())) {
+                found = typed;
+                break;
+            }
+        memo = {systemsVersion_, found};
+        return found;
     }
     template <class S>
     S& GetOrAddSystem() {
@@ -142,6 +157,7 @@ private:
     std::vector<Behaviour*> startBatch_;
     std::vector<std::shared_ptr<ObjectHandle>> destroyQueue_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::uint64_t systemsVersion_;  // a new number, from every engine's count, at each change
     std::vector<std::function<void()>> startupHooks_;
     bool startupHooksRan_ = false;
     RoutineScheduler routines_;
