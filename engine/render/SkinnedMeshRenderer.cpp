@@ -10,7 +10,7 @@ namespace {
 // `local` moved by `m` into `kept`, as TransformBounds moves it: with the matrix's columns as
 // lanes, each axis gets the same products summed in the same order, so the same bits.
 template <class Box>
-void MoveBox(Box& kept, const Bounds& local, const Matrix4x4& m) {
+[[gnu::always_inline]] inline void MoveBox(Box& kept, const Bounds& local, const Matrix4x4& m) {
 #if defined(__GNUC__) && !defined(__clang__)
     typedef float Lanes __attribute__((vector_size(16)));
     typedef int Mask __attribute__((vector_size(16)));
@@ -108,7 +108,7 @@ bool SkinnedMeshRenderer::RefreshBoneBounds() const {
     boundsMesh_ = mesh;
     boundsVersion_ = mesh ? mesh->version() : 0;
     boneBounds_.assign(kMaxBones + 1, Bounds());
-    boneUsed_.assign(kMaxBones + 1, false);
+    boneUsed_.assign(kMaxBones + 1, 0);
     usedBones_.clear();
     if (!mesh) return true;
     const auto& vertices = mesh->vertices();
@@ -116,7 +116,7 @@ bool SkinnedMeshRenderer::RefreshBoneBounds() const {
     auto add = [&](size_t slot, const Vector3& p) {
         if (!boneUsed_[slot]) {
             boneBounds_[slot] = Bounds(p, Vector3::zero());
-            boneUsed_[slot] = true;
+            boneUsed_[slot] = 1;
         } else {
             boneBounds_[slot].Encapsulate(p);
         }
@@ -183,28 +183,43 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     const Matrix4x4& self = own->localToWorldMatrix();
     bool changed = selfMoved;
     // Skin matrices below `posed` come from their bone when it is there; the rest (no mesh, no
-    // bind pose, not listed) from the renderer itself.
+    // bind pose, not listed) from the renderer itself. Every bone is looked at every frame (a
+    // list entry replaced or its bone destroyed shows at once), through pointers taken here:
+    // stores into the skin would otherwise make the compiler fetch each list's start again.
     const size_t posed = mesh ? std::min({bones.size(), poses, n}) : 0;
     const Matrix4x4* bindposes = mesh ? mesh->bindposes().data() : nullptr;
+    const Ref<Transform>* refs = bones.data();
     SkinSource* sources = skinSources_.data();
-    for (size_t i = 0; i < n; ++i) {
-        const Transform* bone = i < posed ? bones[i].get() : nullptr;
+    Matrix4x4* skins = skin_.data();
+    MovedBox* moved = movedBoxes_.data();
+    const Bounds* local = boneBounds_.data();
+    const unsigned char* used = boneUsed_.data();
+    auto fromSelf = [&](size_t i) {
         SkinSource& source = sources[i];
-        Matrix4x4& skin = skin_[i];
-        if (bone) {
-            const std::uint64_t version = bone->worldVersion();
-            if (source.from == bone && source.version == version) continue;
-            source = {bone, version};
-            skin = Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), bindposes[i]);
-        } else {
-            if (source.from == own && source.version == selfVersion) continue;
-            source = {own, selfVersion};
-            skin = self;
+        if (source.from == own && source.version == selfVersion) return;
+        source = {own, selfVersion};
+        skins[i] = self;
+        if (used[i]) MoveBox(moved[i], local[i], self);
+        changed = true;
+    };
+    size_t i = 0;
+    for (; i < posed; ++i) {
+        const Transform* bone = refs[i].get();
+        if (!bone) {
+            fromSelf(i);
+            continue;
         }
+        const std::uint64_t version = bone->worldVersion();
+        SkinSource& source = sources[i];
+        if (source.from == bone && source.version == version) continue;
+        source = {bone, version};
+        Matrix4x4& skin = skins[i];
+        skin = Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), bindposes[i]);
         // The bone's box moves with its matrix (boxes are independent: their order is free).
-        if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], skin);
+        if (used[i]) MoveBox(moved[i], local[i], skin);
         changed = true;
     }
+    for (; i < n; ++i) fromSelf(i);
     skinMesh_ = mesh;
     skinMeshVersion_ = mesh ? mesh->version() : 0;
     selfVersion_ = selfVersion;
@@ -212,12 +227,12 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     if (!changed) return;
     if (selfMoved) {
         // Bones past the skin matrices, and the unweighted vertices, move with the renderer.
-        for (size_t i = n; i <= size_t(kMaxBones); ++i)
-            if (boneUsed_[i]) MoveBox(movedBoxes_[i], boneBounds_[i], self);
+        for (size_t k = n; k <= size_t(kMaxBones); ++k)
+            if (used[k]) MoveBox(moved[k], local[k], self);
     }
     JoinedBox joined;
-    for (int b : usedBones_) joined.Add(movedBoxes_[size_t(b)]);
-    if (boneUsed_[size_t(kMaxBones)]) joined.Add(movedBoxes_[size_t(kMaxBones)]);
+    for (int b : usedBones_) joined.Add(moved[size_t(b)]);
+    if (used[kMaxBones]) joined.Add(moved[kMaxBones]);
     skinBounds_ = joined.any ? joined.bounds() : Bounds(own->position(), Vector3::zero());
 }
 

@@ -67,8 +67,8 @@ private:
     // Per bone, the mesh-space box of the vertices it moves; the last entry holds the unweighted
     // ones. Rebuilt when the mesh or its version changes.
     mutable std::vector<Bounds> boneBounds_;
-    mutable std::vector<bool> boneUsed_;
-    mutable std::vector<int> usedBones_;  // the bones that move some vertex, ascending
+    mutable std::vector<unsigned char> boneUsed_;  // bytes, not bits: read for every bone
+    mutable std::vector<int> usedBones_;           // the bones that move some vertex, ascending
     mutable const Mesh* boundsMesh_ = nullptr;
     mutable std::uint64_t boundsVersion_ = 0;
 
