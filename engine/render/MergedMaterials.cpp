@@ -63,12 +63,6 @@ bool MergedMaterials::CanMerge(std::span<const Material* const> slots) {
     return true;
 }
 
-bool MergedMaterials::SlotKey::Matches(const Material* m) const {
-    return material.get() == m && version == (m ? m->version() : 0) &&
-           queue == (m ? m->renderQueue : RenderQueue::Auto) &&
-           cull == (m ? m->cull : CullMode::Back);
-}
-
 bool MergedMaterials::SameSlots(std::span<const Material* const> slots) const {
     if (slots.size() != keys_.size()) return false;
     for (size_t i = 0; i < slots.size(); ++i)

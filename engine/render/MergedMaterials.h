@@ -60,7 +60,12 @@ private:
         RenderQueue queue;
         CullMode cull;
         /// Whether `m` (maybe null) is the material this key was made from, as it was then.
-        bool Matches(const Material* m) const;
+        /// Inline: every merged renderer asks for each of its slots every frame.
+        bool Matches(const Material* m) const {
+            return material.get() == m && version == (m ? m->version() : 0) &&
+                   queue == (m ? m->renderQueue : RenderQueue::Auto) &&
+                   cull == (m ? m->cull : CullMode::Back);
+        }
     };
     /// True when `slots` are those of keys_, as they were then: compared in place, since making
     /// the keys takes a weak reference per slot, and an unchanged merge (every frame) needs none.
