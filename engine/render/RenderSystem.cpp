@@ -102,7 +102,9 @@ void RenderSystem::Prepare() {
         r->visible_ = false;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || !r->isActiveAndEnabled()) continue;
-        Prepared p{r, mesh, {}, nullptr, 0, r->gameObject()->layer(), nullptr, false};
+        // Filled in place (not built aside and copied in): every renderer, every frame.
+        Prepared& p = prepared_.emplace_back(r, mesh, Bounds(), nullptr, 0,
+                                             r->gameObject()->layer(), nullptr, false);
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         if (skinned && !skinned->bones.empty()) {
             // The draws read the skin where the renderer keeps it: it stays as it is until the
@@ -121,7 +123,6 @@ void RenderSystem::Prepare() {
             p.merged = &r->merged_->material();
         }
         preparedDraws_ += size_t(p.mesh->subMeshCount());
-        prepared_.push_back(p);
     }
     // Room for the renderers of copies made ahead as well: a cut's piece placed before the next
     // frame grows no list there or in the cameras' lists.
@@ -666,8 +667,9 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
             if (!m) continue;
             if (p.batchable) NoteBatchRoom(*p.mesh, s, *m);
             auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
-            list.push_back({p.mesh, s, m, &models_[i], p.bones, p.boneCount, depth, p.renderer,
-                            p.batchable, 0, 0, int(list.size())});
+            // Made in place (not built aside and copied in): every visible draw, every frame.
+            list.emplace_back(p.mesh, s, m, &models_[i], p.bones, p.boneCount, depth, p.renderer,
+                              p.batchable, 0, 0, int(list.size()));
         }
     }
     // Hidden for now (a sight cone while its crew member works, a pooled effect not shown yet),
