@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Room.h"
@@ -578,11 +579,40 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
           Color(0, 0, 0, 1));
 }
 
+namespace {
+
+// The items of a list in the order of a list of their places: assigning a vector from it copies
+// them all in one go (one size check, then plain copies) rather than through a push_back each.
+template <class T>
+struct Arranged {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const int* at;
+    const T* items;
+    reference operator*() const { return items[size_t(*at)]; }
+    Arranged& operator++() {
+        ++at;
+        return *this;
+    }
+    Arranged operator++(int) {
+        Arranged was = *this;
+        ++at;
+        return was;
+    }
+    bool operator==(const Arranged& o) const { return at == o.at; }
+};
+
+}  // namespace
+
 template <class Less>
 void RenderSystem::SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less) {
     if (before.size() == items.size()) {
-        sortScratch_.clear();
-        for (int at : before) sortScratch_.push_back(items[size_t(at)]);
+        const int* places = before.data();
+        sortScratch_.assign(Arranged<Item>{places, items.data()},
+                            Arranged<Item>{places + before.size(), items.data()});
         bool inOrder = true;
         for (size_t i = 1; i < sortScratch_.size() && inOrder; ++i)
             inOrder = less(sortScratch_[i - 1], sortScratch_[i]);
