@@ -30,6 +30,42 @@ template <class Box>
 #endif
 }
 
+// The skin matrix bone * bind, as Matrix4x4::MultiplyAffine makes it, into `skin` and, when
+// `kept` is given, `local` moved by it as MoveBox moves it: the same products summed in the same
+// order, with the box moved by the product's columns straight from the registers they were made
+// in rather than read back from the matrix just stored.
+template <class Box>
+[[gnu::always_inline]] inline void SkinAndMove(Matrix4x4& skin, const Matrix4x4& bone,
+                                               const Matrix4x4& bind, Box* kept,
+                                               const Bounds& local) {
+#if defined(__GNUC__) && !defined(__clang__)
+    typedef float Lanes __attribute__((vector_size(16)));
+    typedef int Mask __attribute__((vector_size(16)));
+    Lanes ac[4], col[4];
+    std::memcpy(ac, bone.m, sizeof ac);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        const float* bc = &bind.m[k * 4];
+        Lanes sum = ac[0] * bc[0] + ac[1] * bc[1] + ac[2] * bc[2];
+        if (k == 3) sum += ac[3] * bc[3];  // the bottom row of an affine bind pose is 0 0 0 1
+        col[k] = sum;
+    }
+    std::memcpy(skin.m, col, sizeof col);
+    if (!kept) return;
+    const Mask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    auto abs = [&](const Lanes& v) { return Lanes(Mask(v) & magnitude); };
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    const Lanes center = col[0] * c.x + col[1] * c.y + col[2] * c.z + col[3];
+    const Lanes extents = abs(col[0]) * e.x + abs(col[1]) * e.y + abs(col[2]) * e.z;
+    std::memcpy(kept->center, &center, sizeof center);
+    std::memcpy(kept->extents, &extents, sizeof extents);
+#else
+    skin = Matrix4x4::MultiplyAffine(bone, bind);
+    if (kept) MoveBox(*kept, local, skin);
+#endif
+}
+
 // Boxes joined one after another as Bounds::Encapsulate joins them (to its minimum and maximum,
 // then back to centre and extents, rounding alike), with the three axes side by side: the same
 // operations on each axis in the same order, so the same bits, in a third of the instructions.
@@ -40,13 +76,24 @@ struct JoinedBox {
     bool any = false;
     template <class Box>
     void Add(const Box& b) {
+        if (any)
+            Join(b);
+        else
+            Start(b);
+    }
+    /// The first box.
+    template <class Box>
+    void Start(const Box& b) {
+        std::memcpy(&center, b.center, sizeof center);
+        std::memcpy(&extents, b.extents, sizeof extents);
+        any = true;
+    }
+    /// A box after the first.
+    template <class Box>
+    void Join(const Box& b) {
         Lanes c, e;
         std::memcpy(&c, b.center, sizeof c);
         std::memcpy(&e, b.extents, sizeof e);
-        if (!any) {
-            center = c, extents = e, any = true;
-            return;
-        }
         const Lanes min = center - extents, max = center + extents;
         const Lanes bmin = c - e, bmax = c + e;
         // As Vector3::Min and Max: the first operand unless the second is smaller (larger).
@@ -74,6 +121,14 @@ struct JoinedBox {
         } else {
             box = next, any = true;
         }
+    }
+    template <class Box>
+    void Start(const Box& b) {
+        Add(b);
+    }
+    template <class Box>
+    void Join(const Box& b) {
+        Add(b);
     }
     Bounds bounds() const {
         return box;
@@ -213,10 +268,9 @@ void SkinnedMeshRenderer::UpdateSkin() const {
         SkinSource& source = sources[i];
         if (source.from == bone && source.version == version) continue;
         source = {bone, version};
-        Matrix4x4& skin = skins[i];
-        skin = Matrix4x4::MultiplyAffine(bone->localToWorldMatrix(), bindposes[i]);
         // The bone's box moves with its matrix (boxes are independent: their order is free).
-        if (used[i]) MoveBox(moved[i], local[i], skin);
+        SkinAndMove(skins[i], bone->localToWorldMatrix(), bindposes[i],
+                    used[i] ? &moved[i] : nullptr, local[i]);
         changed = true;
     }
     for (; i < n; ++i) fromSelf(i);
@@ -231,7 +285,11 @@ void SkinnedMeshRenderer::UpdateSkin() const {
             if (used[k]) MoveBox(moved[k], local[k], self);
     }
     JoinedBox joined;
-    for (int b : usedBones_) joined.Add(moved[size_t(b)]);
+    const int* order = usedBones_.data();
+    const int* const end = order + usedBones_.size();
+    // The first box is taken as it is, the others joined to it: no "any yet" test per box.
+    if (order != end) joined.Start(moved[size_t(*order++)]);
+    for (; order != end; ++order) joined.Join(moved[size_t(*order)]);
     if (used[kMaxBones]) joined.Add(moved[kMaxBones]);
     skinBounds_ = joined.any ? joined.bounds() : Bounds(own->position(), Vector3::zero());
 }
