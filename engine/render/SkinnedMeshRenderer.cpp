@@ -7,40 +7,44 @@ namespace engine {
 
 namespace {
 
-// `local` moved by `m` into `kept`, as TransformBounds moves it: with the matrix's columns as
-// lanes, each axis gets the same products summed in the same order, so the same bits.
-template <class Box>
-[[gnu::always_inline]] inline void MoveBox(Box& kept, const Bounds& local, const Matrix4x4& m) {
 #if defined(__GNUC__) && !defined(__clang__)
-    typedef float Lanes __attribute__((vector_size(16)));
-    typedef int Mask __attribute__((vector_size(16)));
-    Lanes col[4];
-    std::memcpy(col, m.m, sizeof col);
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int Mask __attribute__((vector_size(16)));
+
+// The slot's box moved by the matrix with columns `col` into the slot, as TransformBounds moves
+// it: with the columns as lanes, each axis gets the same products summed in the same order, so
+// the same bits.
+template <class Slot>
+[[gnu::always_inline]] inline void MoveSlot(Slot& s, const Lanes (&col)[4]) {
+    Lanes cx, cy, cz, ex, ey, ez;
+    std::memcpy(&cx, s.cx, sizeof cx);
+    std::memcpy(&cy, s.cy, sizeof cy);
+    std::memcpy(&cz, s.cz, sizeof cz);
+    std::memcpy(&ex, s.ex, sizeof ex);
+    std::memcpy(&ey, s.ey, sizeof ey);
+    std::memcpy(&ez, s.ez, sizeof ez);
     const Mask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
     auto abs = [&](const Lanes& v) { return Lanes(Mask(v) & magnitude); };
-    const Vector3& c = local.center;
-    const Vector3& e = local.extents;
-    const Lanes center = col[0] * c.x + col[1] * c.y + col[2] * c.z + col[3];
-    const Lanes extents = abs(col[0]) * e.x + abs(col[1]) * e.y + abs(col[2]) * e.z;
-    std::memcpy(kept.center, &center, sizeof center);
-    std::memcpy(kept.extents, &extents, sizeof extents);
-#else
-    const Bounds b = TransformBounds(local, m);
-    kept = {{b.center.x, b.center.y, b.center.z, 0}, {b.extents.x, b.extents.y, b.extents.z, 0}};
-#endif
+    const Lanes center = col[0] * cx + col[1] * cy + col[2] * cz + col[3];
+    const Lanes extents = abs(col[0]) * ex + abs(col[1]) * ey + abs(col[2]) * ez;
+    std::memcpy(s.moved.center, &center, sizeof center);
+    std::memcpy(s.moved.extents, &extents, sizeof extents);
 }
 
-// The skin matrix bone * bind, as Matrix4x4::MultiplyAffine makes it, into `skin` and, when
-// `kept` is given, `local` moved by it as MoveBox moves it: the same products summed in the same
-// order, with the box moved by the product's columns straight from the registers they were made
-// in rather than read back from the matrix just stored.
-template <class Box>
+template <class Slot>
+[[gnu::always_inline]] inline void MoveSlot(Slot& s, const Matrix4x4& m) {
+    Lanes col[4];
+    std::memcpy(col, m.m, sizeof col);
+    MoveSlot(s, col);
+}
+
+// The skin matrix bone * bind, as Matrix4x4::MultiplyAffine makes it (the same products summed
+// in the same order), into `skin` and, for a used slot, the slot's box moved by it: straight
+// from the registers the product's columns were made in rather than read back from the matrix
+// just stored.
+template <class Slot>
 [[gnu::always_inline]] inline void SkinAndMove(Matrix4x4& skin, const Matrix4x4& bone,
-                                               const Matrix4x4& bind, Box* kept,
-                                               const Bounds& local) {
-#if defined(__GNUC__) && !defined(__clang__)
-    typedef float Lanes __attribute__((vector_size(16)));
-    typedef int Mask __attribute__((vector_size(16)));
+                                               const Matrix4x4& bind, Slot& s) {
     Lanes ac[4], col[4];
     std::memcpy(ac, bone.m, sizeof ac);
 #pragma GCC unroll 4
@@ -51,20 +55,24 @@ template <class Box>
         col[k] = sum;
     }
     std::memcpy(skin.m, col, sizeof col);
-    if (!kept) return;
-    const Mask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    auto abs = [&](const Lanes& v) { return Lanes(Mask(v) & magnitude); };
-    const Vector3& c = local.center;
-    const Vector3& e = local.extents;
-    const Lanes center = col[0] * c.x + col[1] * c.y + col[2] * c.z + col[3];
-    const Lanes extents = abs(col[0]) * e.x + abs(col[1]) * e.y + abs(col[2]) * e.z;
-    std::memcpy(kept->center, &center, sizeof center);
-    std::memcpy(kept->extents, &extents, sizeof extents);
-#else
-    skin = Matrix4x4::MultiplyAffine(bone, bind);
-    if (kept) MoveBox(*kept, local, skin);
-#endif
+    if (s.used) MoveSlot(s, col);
 }
+#else
+template <class Slot>
+void MoveSlot(Slot& s, const Matrix4x4& m) {
+    Bounds local;
+    local.center = Vector3(s.cx[0], s.cy[0], s.cz[0]);
+    local.extents = Vector3(s.ex[0], s.ey[0], s.ez[0]);
+    const Bounds b = TransformBounds(local, m);
+    s.moved = {{b.center.x, b.center.y, b.center.z, 0}, {b.extents.x, b.extents.y, b.extents.z, 0}};
+}
+
+template <class Slot>
+void SkinAndMove(Matrix4x4& skin, const Matrix4x4& bone, const Matrix4x4& bind, Slot& s) {
+    skin = Matrix4x4::MultiplyAffine(bone, bind);
+    if (s.used) MoveSlot(s, skin);
+}
+#endif
 
 // Boxes joined one after another as Bounds::Encapsulate joins them (to its minimum and maximum,
 // then back to centre and extents, rounding alike), with the three axes side by side: the same
@@ -231,8 +239,19 @@ void SkinnedMeshRenderer::UpdateSkin() const {
                      (mesh && mesh->version() != skinMeshVersion_) || n != skin_.size();
     if (all) {
         skin_.resize(n);
-        skinSources_.assign(n, SkinSource());
-        movedBoxes_.resize(kMaxBones + 1);
+        slots_.resize(kMaxBones + 1);
+        for (size_t k = 0; k <= size_t(kMaxBones); ++k) {
+            Slot& slot = slots_[k];
+            const Bounds& b = boneBounds_[k];
+            for (int lane = 0; lane < 4; ++lane) {
+                slot.cx[lane] = b.center.x, slot.cy[lane] = b.center.y, slot.cz[lane] = b.center.z;
+                slot.ex[lane] = b.extents.x, slot.ey[lane] = b.extents.y;
+                slot.ez[lane] = b.extents.z;
+            }
+            slot.used = boneUsed_[k] != 0;
+            slot.from = nullptr;
+            slot.version = 0;
+        }
     }
     const bool selfMoved = all || selfVersion != selfVersion_;
     const Matrix4x4& self = own->localToWorldMatrix();
@@ -244,17 +263,14 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     const size_t posed = mesh ? std::min({bones.size(), poses, n}) : 0;
     const Matrix4x4* bindposes = mesh ? mesh->bindposes().data() : nullptr;
     const Ref<Transform>* refs = bones.data();
-    SkinSource* sources = skinSources_.data();
+    Slot* slots = slots_.data();
     Matrix4x4* skins = skin_.data();
-    MovedBox* moved = movedBoxes_.data();
-    const Bounds* local = boneBounds_.data();
-    const unsigned char* used = boneUsed_.data();
     auto fromSelf = [&](size_t i) {
-        SkinSource& source = sources[i];
-        if (source.from == own && source.version == selfVersion) return;
-        source = {own, selfVersion};
+        Slot& slot = slots[i];
+        if (slot.from == own && slot.version == selfVersion) return;
+        slot.from = own, slot.version = selfVersion;
         skins[i] = self;
-        if (used[i]) MoveBox(moved[i], local[i], self);
+        if (slot.used) MoveSlot(slot, self);
         changed = true;
     };
     size_t i = 0;
@@ -265,12 +281,11 @@ void SkinnedMeshRenderer::UpdateSkin() const {
             continue;
         }
         const std::uint64_t version = bone->worldVersion();
-        SkinSource& source = sources[i];
-        if (source.from == bone && source.version == version) continue;
-        source = {bone, version};
+        Slot& slot = slots[i];
+        if (slot.from == bone && slot.version == version) continue;
+        slot.from = bone, slot.version = version;
         // The bone's box moves with its matrix (boxes are independent: their order is free).
-        SkinAndMove(skins[i], bone->localToWorldMatrix(), bindposes[i],
-                    used[i] ? &moved[i] : nullptr, local[i]);
+        SkinAndMove(skins[i], bone->localToWorldMatrix(), bindposes[i], slot);
         changed = true;
     }
     for (; i < n; ++i) fromSelf(i);
@@ -282,15 +297,15 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     if (selfMoved) {
         // Bones past the skin matrices, and the unweighted vertices, move with the renderer.
         for (size_t k = n; k <= size_t(kMaxBones); ++k)
-            if (used[k]) MoveBox(moved[k], local[k], self);
+            if (slots[k].used) MoveSlot(slots[k], self);
     }
     JoinedBox joined;
     const int* order = usedBones_.data();
     const int* const end = order + usedBones_.size();
     // The first box is taken as it is, the others joined to it: no "any yet" test per box.
-    if (order != end) joined.Start(moved[size_t(*order++)]);
-    for (; order != end; ++order) joined.Join(moved[size_t(*order)]);
-    if (used[kMaxBones]) joined.Add(moved[kMaxBones]);
+    if (order != end) joined.Start(slots[size_t(*order++)].moved);
+    for (; order != end; ++order) joined.Join(slots[size_t(*order)].moved);
+    if (slots[kMaxBones].used) joined.Add(slots[kMaxBones].moved);
     skinBounds_ = joined.any ? joined.bounds() : Bounds(own->position(), Vector3::zero());
 }
 
@@ -314,8 +329,7 @@ void SkinnedMeshRenderer::SetAsideStorage() {
     const size_t poses = mesh ? mesh->bindposes().size() : 0;
     const size_t n = std::min<size_t>(std::max(bones.size(), poses), kMaxBones);
     skin_.reserve(n);
-    skinSources_.reserve(n);
-    movedBoxes_.reserve(kMaxBones + 1);
+    slots_.reserve(kMaxBones + 1);
 }
 
 Mesh* SkinnedMeshRenderer::SetOwnedMesh(std::unique_ptr<Mesh> m) {

@@ -72,23 +72,27 @@ private:
     mutable const Mesh* boundsMesh_ = nullptr;
     mutable std::uint64_t boundsVersion_ = 0;
 
-    // CurrentSkin's kept results. Per skin matrix, the transform it was made from (the bone, or
-    // the renderer's own for a missing bone) and that transform's world version then; per bone
-    // box slot (as boneBounds_), that box moved by its matrix (kept for used slots only).
-    // Version 0 never matches.
-    struct SkinSource {
-        const Transform* from = nullptr;
-        std::uint64_t version = 0;
-    };
-    mutable std::vector<Matrix4x4> skin_;
-    mutable std::vector<SkinSource> skinSources_;
+    // CurrentSkin's kept results, one record per bone box slot (as boneBounds_; the first ones
+    // stand for the skin matrices too, so the per-bone loop walks one list): the slot's box with
+    // each component in all four lanes (moving it multiplies the matrix's columns by them), that
+    // box moved by its matrix (kept for used slots only), and the transform the skin matrix was
+    // made from (the bone, or the renderer's own for a missing bone) with that transform's world
+    // version then. Version 0 never matches.
     // A moved box as four lanes each of centre and extents (x, y, z, unused), so that joining
     // them works on all three axes at once.
     struct alignas(16) MovedBox {
         float center[4];
         float extents[4];
     };
-    mutable std::vector<MovedBox> movedBoxes_;
+    struct alignas(16) Slot {
+        float cx[4], cy[4], cz[4], ex[4], ey[4], ez[4];
+        MovedBox moved;
+        const Transform* from = nullptr;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
+    mutable std::vector<Matrix4x4> skin_;
+    mutable std::vector<Slot> slots_;
     mutable Bounds skinBounds_;
     mutable const Mesh* skinMesh_ = nullptr;
     mutable std::uint64_t skinMeshVersion_ = 0;
