@@ -66,6 +66,11 @@ void RenderSystem::PrepareCreated() {
 bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
     // Unchanged (every frame, mostly): checked against the renderer's materials in place.
     if (r.merged_ && r.merged_->UpToDate(mesh, r.sharedMaterials)) return r.merged_->mergeable();
+    return RemakeMerged(r, mesh);
+}
+
+// Out of line: the check above, made every frame, then needs no registers saved.
+[[gnu::noinline]] bool RenderSystem::RemakeMerged(Renderer& r, const Mesh& mesh) {
     slots_.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) slots_.push_back(r.MaterialFor(s));
     if (!r.merged_) r.merged_ = std::make_unique<MergedMaterials>();

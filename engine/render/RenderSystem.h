@@ -127,6 +127,8 @@ private:
     /// Brings the renderer's merged sub-meshes up to date (made on first use); true when they
     /// stand for its mesh.
     bool UpdateMerged(Renderer& r, const Mesh& mesh);
+    /// UpdateMerged's work once something changed (made or merged again).
+    bool RemakeMerged(Renderer& r, const Mesh& mesh);
     void MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent);
     BatchSlot& SlotFor(const Camera& camera, const Material* material, bool transparent, int run);
     void DrawBlobs(const Camera& camera, const Frustum& frustum);

@@ -168,12 +168,18 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
 bool SkinnedMeshRenderer::RefreshBoneBounds() const {
     const Mesh* mesh = sharedMesh.get();
     if (mesh == boundsMesh_ && mesh && mesh->version() == boundsVersion_) return false;
+    RebuildBoneBounds(mesh);
+    return true;
+}
+
+// Out of line: the check above, made every frame, then needs no registers saved.
+[[gnu::noinline]] void SkinnedMeshRenderer::RebuildBoneBounds(const Mesh* mesh) const {
     boundsMesh_ = mesh;
     boundsVersion_ = mesh ? mesh->version() : 0;
     boneBounds_.assign(kMaxBones + 1, Bounds());
     boneUsed_.assign(kMaxBones + 1, 0);
     usedBones_.clear();
-    if (!mesh) return true;
+    if (!mesh) return;
     const auto& vertices = mesh->vertices();
     const auto& weights = mesh->boneWeights();
     auto add = [&](size_t slot, const Vector3& p) {
@@ -200,7 +206,6 @@ bool SkinnedMeshRenderer::RefreshBoneBounds() const {
     usedBones_.clear();
     for (int b = 0; b < kMaxBones; ++b)
         if (boneUsed_[size_t(b)]) usedBones_.push_back(b);
-    return true;
 }
 
 Bounds SkinnedMeshRenderer::BoundsFor(const std::vector<Matrix4x4>& skin) const {

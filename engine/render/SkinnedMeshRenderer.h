@@ -60,6 +60,8 @@ protected:
 private:
     /// True when the boxes were rebuilt (a new mesh or version).
     bool RefreshBoneBounds() const;
+    /// RefreshBoneBounds' work for a new mesh or version.
+    void RebuildBoneBounds(const Mesh* mesh) const;
     void UpdateSkin() const;
 
     std::unique_ptr<Mesh> owned_;
