@@ -419,11 +419,18 @@ void RenderSystem::NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& 
 }
 
 void RenderSystem::AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more) {
-    // Neighbours in the list mostly share a material: the last entry is looked at first.
-    auto room = !rooms.empty() && rooms.back().material == more.material
-                    ? rooms.end() - 1
-                    : std::find_if(rooms.begin(), rooms.end(),
-                                   [&](const BatchRoom& r) { return r.material == more.material; });
+    // Neighbours in the list mostly share a material: the last entry is looked at first, inline;
+    // the search (and a new entry) is a call of its own.
+    if (!rooms.empty() && rooms.back().material == more.material)
+        rooms.back().Add(more);
+    else
+        AddRoomFound(rooms, more);
+}
+
+[[gnu::noinline]] void RenderSystem::AddRoomFound(std::vector<BatchRoom>& rooms,
+                                                  const BatchRoom& more) {
+    auto room = std::find_if(rooms.begin(), rooms.end(),
+                             [&](const BatchRoom& r) { return r.material == more.material; });
     if (room == rooms.end()) {
         rooms.push_back({more.material, 0, 0, 0});
         room = rooms.end() - 1;

@@ -196,6 +196,8 @@ private:
     std::vector<BatchRoom> dormantRoom_;
     std::vector<Renderer*> dormantSeen_;
     static void AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more);
+    /// AddRoom for another material than the last entry's: found in the list, or added.
+    static void AddRoomFound(std::vector<BatchRoom>& rooms, const BatchRoom& more);
     void NoteDormantRoom();
     void KeepDormantBatches(const Camera& camera);
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
