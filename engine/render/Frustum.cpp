@@ -39,7 +39,8 @@ Frustum Frustum::FromMatrix(const Matrix4x4& viewProjection, const Frustum& prev
     return f;
 }
 
-bool CullMemo::Test(const Frustum& frustum, const Bounds& box) {
+// The planes' test made part of this call (flatten): a box that moved pays one call, not two.
+[[gnu::flatten]] bool CullMemo::Test(const Frustum& frustum, const Bounds& box) {
     stamp_ = frustum.stamp();
     box_ = box;
     inside_ = frustum.Intersects(box);
