@@ -70,17 +70,6 @@ bool MergedMaterials::SameSlots(std::span<const Material* const> slots) const {
     return true;
 }
 
-bool MergedMaterials::UpToDate(const Mesh& mesh, std::span<const Ref<Material>> slots) const {
-    if (source_.get() != &mesh || sourceVersion_ != mesh.version()) return false;
-    const size_t count = size_t(mesh.subMeshCount());
-    if (keys_.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        const Material* m = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
-        if (!keys_[i].Matches(m)) return false;
-    }
-    return true;
-}
-
 bool MergedMaterials::Update(const Mesh& mesh, std::span<const Material* const> slots) {
     // The first merge gives both key lists room for one slot more: a mesh cut in two comes back
     // with a cap sub-mesh and its material, and its next merge then grows no list.

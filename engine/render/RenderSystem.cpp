@@ -63,7 +63,7 @@ void RenderSystem::PrepareCreated() {
     RenderRegistry::created().clear();
 }
 
-bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
+inline bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
     // Unchanged (every frame, mostly): checked against the renderer's materials in place.
     if (r.merged_ && r.merged_->UpToDate(mesh, r.sharedMaterials)) return r.merged_->mergeable();
     return RemakeMerged(r, mesh);
