@@ -314,12 +314,6 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     skinBounds_ = joined.any ? joined.bounds() : Bounds(own->position(), Vector3::zero());
 }
 
-const std::vector<Matrix4x4>& SkinnedMeshRenderer::CurrentSkin(Bounds& box) const {
-    UpdateSkin();
-    box = skinBounds_;
-    return skin_;
-}
-
 Bounds SkinnedMeshRenderer::bounds() const {
     UpdateSkin();
     return skinBounds_;

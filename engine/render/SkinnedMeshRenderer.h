@@ -48,7 +48,12 @@ public:
     /// skeleton its box too. Everything is redone when the mesh, its version or the number of
     /// skin matrices changes. The results are bit for bit those of the uncached calls. The
     /// reference stays valid until the next call.
-    const std::vector<Matrix4x4>& CurrentSkin(Bounds& box) const;
+    /// Inline: the renderer asks for every skinned renderer every frame.
+    const std::vector<Matrix4x4>& CurrentSkin(Bounds& box) const {
+        UpdateSkin();
+        box = skinBounds_;
+        return skin_;
+    }
 
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
 
