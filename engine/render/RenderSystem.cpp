@@ -28,6 +28,30 @@ constexpr Color kSkyColor{0.47f, 0.62f, 0.80f, 1};
 // Lower than this above the surface, a blob is at full strength; it fades out by kBlobFadeHeight.
 constexpr float kBlobFadeHeight = 3.0f;
 
+// The items of a list in the order of a list of their places: assigning a vector from it copies
+// them all in one go (one size check, then plain copies) rather than through a push_back each.
+template <class T>
+struct Arranged {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const int* at;
+    const T* items;
+    reference operator*() const { return items[size_t(*at)]; }
+    Arranged& operator++() {
+        ++at;
+        return *this;
+    }
+    Arranged operator++(int) {
+        Arranged was = *this;
+        ++at;
+        return was;
+    }
+    bool operator==(const Arranged& o) const { return at == o.at; }
+};
+
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {
@@ -590,34 +614,6 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     Issue({&mesh, 0, &blobMaterial_, &identity_, nullptr, 0, 0, nullptr, false, 0, 0, 0}, true,
           Color(0, 0, 0, 1));
 }
-
-namespace {
-
-// The items of a list in the order of a list of their places: assigning a vector from it copies
-// them all in one go (one size check, then plain copies) rather than through a push_back each.
-template <class T>
-struct Arranged {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = const T&;
-    const int* at;
-    const T* items;
-    reference operator*() const { return items[size_t(*at)]; }
-    Arranged& operator++() {
-        ++at;
-        return *this;
-    }
-    Arranged operator++(int) {
-        Arranged was = *this;
-        ++at;
-        return was;
-    }
-    bool operator==(const Arranged& o) const { return at == o.at; }
-};
-
-}  // namespace
 
 template <class Less>
 void RenderSystem::SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less) {
