@@ -394,7 +394,8 @@ void RenderSystem::DropUnusedCaches() {
 }
 
 void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) {
-    DrawCall call;
+    // Kept from draw to draw: every field is set here, so none is first made a default.
+    DrawCall& call = issued_;
     call.mesh = item.mesh;
     call.subMesh = item.subMesh;
     call.material = item.material;
@@ -404,6 +405,7 @@ void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) 
     call.transparent = transparent;
     call.tint = tint;
     call.renderer = item.renderer;
+    call.members = {};
     if (item.memberCount > 0) {
         call.members = std::span<const Renderer* const>(batchRenderers_)
                            .subspan(size_t(item.firstMember), size_t(item.memberCount));

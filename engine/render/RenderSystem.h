@@ -235,6 +235,7 @@ private:
     Material blobMaterial_{"BlobShadow"};
     Material particleMaterial_{"Particle"};
     Matrix4x4 identity_;
+    DrawCall issued_;  // Issue's call, filled anew for every draw
 };
 
 }  // namespace engine
