@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -125,6 +126,23 @@ bool SizeDiffers(float a, float b) {
 }
 bool SizeDiffers(const Vector3& a, const Vector3& b) {
     return SizeDiffers(a.x, b.x) || SizeDiffers(a.y, b.y) || SizeDiffers(a.z, b.z);
+}
+
+// Whether `q` is what QueryShape::From gives for `g` placed where it was (its centre and
+// rotation to the bit, which the caller knows), but for the layer: the same size to the bit for
+// a box or sphere. Capsules are taken again (their shape keeps no half height to compare).
+bool SameQuerySource(const QueryShape& q, const ColliderGeometry& g) {
+    if (q.type != g.type || !SameBits(q.center, g.center)) return false;
+    switch (g.type) {
+        case ColliderShapeType::Box:
+            return SameBits(q.half, g.halfExtents);
+        case ColliderShapeType::Sphere:
+            return std::memcmp(&q.radius, &g.radius, sizeof g.radius) == 0;
+        case ColliderShapeType::Capsule:
+        case ColliderShapeType::Mesh:
+            return false;
+    }
+    return false;
 }
 
 bool ShapeDiffers(const ColliderGeometry& a, const ColliderGeometry& b) {
@@ -695,6 +713,9 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
                              c.isTrigger != s.builtTrigger ||
                              (s.role == ColliderState::Role::Own && motion != s.builtMotion);
     const bool wasStaticQuery = s.hasQuery && !s.body;
+    const bool hadQuery = s.hasQuery;
+    // Placed where it was, to the bit (most colliders, most frames): its query shape may be kept.
+    bool placedSame = false;
     if (shapeChanged || roleChanged) {
         DetachCollider(s);
         if (shapeChanged) BuildShape(s, g);
@@ -716,8 +737,10 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
                 s.roaming = true;
                 s.stillSyncs = 0;
             }
-        } else if (s.restingSyncs < kSettleSyncs && ++s.restingSyncs == kSettleSyncs) {
-            s.object->setActivationState(ISLAND_SLEEPING);
+        } else {
+            placedSame = true;
+            if (s.restingSyncs < kSettleSyncs && ++s.restingSyncs == kSettleSyncs)
+                s.object->setActivationState(ISLAND_SLEEPING);
         }
     } else if (s.role == ColliderState::Role::Child) {
         if (!SameBits(g.center, s.placedCenter) || !SameBits(g.rotation, s.placedRotation)) {
@@ -731,12 +754,19 @@ void PhysicsWorld::SyncCollider(ColliderState& s) {
             }
             s.placedCenter = g.center;
             s.placedRotation = g.rotation;
+        } else {
+            placedSame = true;
         }
     }
 
     const bool primitive = g.type != ColliderShapeType::Mesh;
     s.hasQuery = primitive;
-    if (primitive) s.query = QueryShape::From(&c, g);
+    // The query shape follows from the collider, its geometry and its object's layer: with the
+    // same placement and size to the bit, only the layer is taken again.
+    if (primitive && hadQuery && placedSame && SameQuerySource(s.query, g))
+        s.query.layerBit = s.query.gameObject ? 1u << unsigned(s.query.gameObject->layer()) : 0u;
+    else if (primitive)
+        s.query = QueryShape::From(&c, g);
     if (wasStaticQuery != (s.hasQuery && !s.body)) staticTreeDirty_ = true;
     if (s.roaming && (!s.hasQuery || s.body || ++s.stillSyncs >= kSettleSyncs)) {
         s.roaming = false;

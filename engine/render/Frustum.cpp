@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 
@@ -36,9 +39,8 @@ Frustum Frustum::FromMatrix(const Matrix4x4& viewProjection, const Frustum& prev
     return f;
 }
 
-bool CullMemo::Intersects(const Frustum& frustum, const Bounds& box) {
-    if (stamp_ == frustum.stamp() && stamp_ != 0 && std::memcmp(&box_, &box, sizeof box) == 0)
-        return inside_;
+// The planes' test made part of this call (flatten): a box that moved pays one call, not two.
+[[gnu::flatten]] bool CullMemo::Test(const Frustum& frustum, const Bounds& box) {
     stamp_ = frustum.stamp();
     box_ = box;
     inside_ = frustum.Intersects(box);
@@ -86,7 +88,12 @@ bool Frustum::Intersects(const Bounds& box) const {
         const Quad distance = (nx * c.x + ny * c.y + nz * c.z) + d;
         outside |= Mask(distance < -r);
     }
+#if defined(__SSE__)
+    // The lanes' sign bits at once: each lane of the mask is all ones or all zeros.
+    return _mm_movemask_ps(__m128(outside)) == 0;
+#else
     return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+#endif
 #else
     for (size_t i = 0; i < planes_.size(); ++i) {
         // The box's extent along the plane normal; outside when even its nearest corner is behind.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
@@ -52,9 +53,16 @@ private:
 /// frame), it answers without testing the planes; any change of either tests them again.
 class CullMemo {
 public:
-    bool Intersects(const Frustum& frustum, const Bounds& box);
+    /// Inline: the renderer asks for every renderer every frame, and most answers are kept.
+    bool Intersects(const Frustum& frustum, const Bounds& box) {
+        if (stamp_ == frustum.stamp() && stamp_ != 0 && std::memcmp(&box_, &box, sizeof box) == 0)
+            return inside_;
+        return Test(frustum, box);
+    }
 
 private:
+    bool Test(const Frustum& frustum, const Bounds& box);
+
     std::uint64_t stamp_ = 0;
     Bounds box_;
     bool inside_ = false;

@@ -63,27 +63,10 @@ bool MergedMaterials::CanMerge(std::span<const Material* const> slots) {
     return true;
 }
 
-bool MergedMaterials::SlotKey::Matches(const Material* m) const {
-    return material.get() == m && version == (m ? m->version() : 0) &&
-           queue == (m ? m->renderQueue : RenderQueue::Auto) &&
-           cull == (m ? m->cull : CullMode::Back);
-}
-
 bool MergedMaterials::SameSlots(std::span<const Material* const> slots) const {
     if (slots.size() != keys_.size()) return false;
     for (size_t i = 0; i < slots.size(); ++i)
         if (!keys_[i].Matches(slots[i])) return false;
-    return true;
-}
-
-bool MergedMaterials::UpToDate(const Mesh& mesh, std::span<const Ref<Material>> slots) const {
-    if (source_.get() != &mesh || sourceVersion_ != mesh.version()) return false;
-    const size_t count = size_t(mesh.subMeshCount());
-    if (keys_.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        const Material* m = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
-        if (!keys_[i].Matches(m)) return false;
-    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 // Both are rebuilt only when the mesh (its version), a material (its version, queue or culling)
 // or the slot list changes. The pixels are the same as drawing each sub-mesh on its own.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -43,7 +44,18 @@ public:
     /// gives, spread over the sub-meshes as Renderer::MaterialFor spreads them (sub-mesh s takes
     /// slot s, the last slot repeating; none at all gives null). True only after an Update, and
     /// then Update would return mergeable(). Read in place: no slot list is made for the check.
-    bool UpToDate(const Mesh& mesh, std::span<const Ref<Material>> slots) const;
+    /// Inline: every merged renderer asks every frame.
+    bool UpToDate(const Mesh& mesh, std::span<const Ref<Material>> slots) const {
+        if (source_.get() != &mesh || sourceVersion_ != mesh.version()) return false;
+        const size_t count = size_t(mesh.subMeshCount());
+        if (keys_.size() != count) return false;
+        for (size_t i = 0; i < count; ++i) {
+            const Material* m =
+                slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
+            if (!keys_[i].Matches(m)) return false;
+        }
+        return true;
+    }
     /// What the last Update returned.
     bool mergeable() const { return mergeable_; }
 
@@ -60,7 +72,12 @@ private:
         RenderQueue queue;
         CullMode cull;
         /// Whether `m` (maybe null) is the material this key was made from, as it was then.
-        bool Matches(const Material* m) const;
+        /// Inline: every merged renderer asks for each of its slots every frame.
+        bool Matches(const Material* m) const {
+            return material.get() == m && version == (m ? m->version() : 0) &&
+                   queue == (m ? m->renderQueue : RenderQueue::Auto) &&
+                   cull == (m ? m->cull : CullMode::Back);
+        }
     };
     /// True when `slots` are those of keys_, as they were then: compared in place, since making
     /// the keys takes a weak reference per slot, and an unchanged merge (every frame) needs none.

@@ -19,6 +19,7 @@ private:
     // The object's MeshFilter, looked up again only when its components change (the renderer
     // asks for its mesh several times a frame).
     const MeshFilter* filter() const;
+    void FindFilter() const;
     mutable const MeshFilter* filter_ = nullptr;
     mutable std::uint64_t filterVersion_ = 0;
     // The world box last worked out, for the mesh (by address and version) and the world
@@ -28,6 +29,7 @@ private:
     mutable const Mesh* boundsMesh_ = nullptr;
     mutable std::uint64_t boundsMeshVersion_ = 0, boundsWorld_ = 0;
     mutable Bounds bounds_;
+    void WorkOutBounds(const Mesh* m, std::uint64_t meshVersion, std::uint64_t world) const;
 };
 
 }  // namespace engine

@@ -22,9 +22,10 @@ void NullDevice::BeginView(const ViewSetup& view) {
 }
 
 void NullDevice::Draw(const DrawCall& c) {
-    draws_.push_back({c.mesh, c.subMesh, c.material, c.renderer, c.transparent, c.boneCount,
-                      int(views_.size()) - 1, c.model, int(members_.size()),
-                      int(c.members.size())});
+    // Made in place: the record is not built aside and then copied in (every draw, every frame).
+    draws_.emplace_back(c.mesh, c.subMesh, c.material, c.renderer, c.transparent, c.boneCount,
+                        int(views_.size()) - 1, c.model, int(members_.size()),
+                        int(c.members.size()));
     // Most draws are a single renderer's: no members to copy, and no call made to copy none.
     if (!c.members.empty()) members_.insert(members_.end(), c.members.begin(), c.members.end());
 }

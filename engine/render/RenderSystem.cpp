@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Room.h"
@@ -26,6 +27,30 @@ namespace {
 constexpr Color kSkyColor{0.47f, 0.62f, 0.80f, 1};
 // Lower than this above the surface, a blob is at full strength; it fades out by kBlobFadeHeight.
 constexpr float kBlobFadeHeight = 3.0f;
+
+// The items of a list in the order of a list of their places: assigning a vector from it copies
+// them all in one go (one size check, then plain copies) rather than through a push_back each.
+template <class T>
+struct Arranged {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const int* at;
+    const T* items;
+    reference operator*() const { return items[size_t(*at)]; }
+    Arranged& operator++() {
+        ++at;
+        return *this;
+    }
+    Arranged operator++(int) {
+        Arranged was = *this;
+        ++at;
+        return was;
+    }
+    bool operator==(const Arranged& o) const { return at == o.at; }
+};
 
 }  // namespace
 
@@ -62,9 +87,14 @@ void RenderSystem::PrepareCreated() {
     RenderRegistry::created().clear();
 }
 
-bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
+inline bool RenderSystem::UpdateMerged(Renderer& r, const Mesh& mesh) {
     // Unchanged (every frame, mostly): checked against the renderer's materials in place.
     if (r.merged_ && r.merged_->UpToDate(mesh, r.sharedMaterials)) return r.merged_->mergeable();
+    return RemakeMerged(r, mesh);
+}
+
+// Out of line: the check above, made every frame, then needs no registers saved.
+[[gnu::noinline]] bool RenderSystem::RemakeMerged(Renderer& r, const Mesh& mesh) {
     slots_.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) slots_.push_back(r.MaterialFor(s));
     if (!r.merged_) r.merged_ = std::make_unique<MergedMaterials>();
@@ -102,7 +132,9 @@ void RenderSystem::Prepare() {
         r->visible_ = false;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || !r->isActiveAndEnabled()) continue;
-        Prepared p{r, mesh, {}, nullptr, 0, r->gameObject()->layer(), nullptr, false};
+        // Filled in place (not built aside and copied in): every renderer, every frame.
+        Prepared& p = prepared_.emplace_back(r, mesh, Bounds(), nullptr, 0,
+                                             r->gameObject()->layer(), nullptr, false);
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         if (skinned && !skinned->bones.empty()) {
             // The draws read the skin where the renderer keeps it: it stays as it is until the
@@ -121,7 +153,6 @@ void RenderSystem::Prepare() {
             p.merged = &r->merged_->material();
         }
         preparedDraws_ += size_t(p.mesh->subMeshCount());
-        prepared_.push_back(p);
     }
     // Room for the renderers of copies made ahead as well: a cut's piece placed before the next
     // frame grows no list there or in the cameras' lists.
@@ -363,7 +394,8 @@ void RenderSystem::DropUnusedCaches() {
 }
 
 void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) {
-    DrawCall call;
+    // Kept from draw to draw: every field is set here, so none is first made a default.
+    DrawCall& call = issued_;
     call.mesh = item.mesh;
     call.subMesh = item.subMesh;
     call.material = item.material;
@@ -373,6 +405,7 @@ void RenderSystem::Issue(const Item& item, bool transparent, const Color& tint) 
     call.transparent = transparent;
     call.tint = tint;
     call.renderer = item.renderer;
+    call.members = {};
     if (item.memberCount > 0) {
         call.members = std::span<const Renderer* const>(batchRenderers_)
                            .subspan(size_t(item.firstMember), size_t(item.memberCount));
@@ -412,11 +445,18 @@ void RenderSystem::NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& 
 }
 
 void RenderSystem::AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more) {
-    // Neighbours in the list mostly share a material: the last entry is looked at first.
-    auto room = !rooms.empty() && rooms.back().material == more.material
-                    ? rooms.end() - 1
-                    : std::find_if(rooms.begin(), rooms.end(),
-                                   [&](const BatchRoom& r) { return r.material == more.material; });
+    // Neighbours in the list mostly share a material: the last entry is looked at first, inline;
+    // the search (and a new entry) is a call of its own.
+    if (!rooms.empty() && rooms.back().material == more.material)
+        rooms.back().Add(more);
+    else
+        AddRoomFound(rooms, more);
+}
+
+[[gnu::noinline]] void RenderSystem::AddRoomFound(std::vector<BatchRoom>& rooms,
+                                                  const BatchRoom& more) {
+    auto room = std::find_if(rooms.begin(), rooms.end(),
+                             [&](const BatchRoom& r) { return r.material == more.material; });
     if (room == rooms.end()) {
         rooms.push_back({more.material, 0, 0, 0});
         room = rooms.end() - 1;
@@ -580,8 +620,9 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
 template <class Less>
 void RenderSystem::SortAsBefore(std::vector<Item>& items, std::vector<int>& before, Less less) {
     if (before.size() == items.size()) {
-        sortScratch_.clear();
-        for (int at : before) sortScratch_.push_back(items[size_t(at)]);
+        const int* places = before.data();
+        sortScratch_.assign(Arranged<Item>{places, items.data()},
+                            Arranged<Item>{places + before.size(), items.data()});
         bool inOrder = true;
         for (size_t i = 1; i < sortScratch_.size() && inOrder; ++i)
             inOrder = less(sortScratch_[i - 1], sortScratch_[i]);
@@ -666,8 +707,9 @@ void RenderSystem::DrawCamera(Camera& camera, ViewSetup& view) {
             if (!m) continue;
             if (p.batchable) NoteBatchRoom(*p.mesh, s, *m);
             auto& list = m->isDecal() ? decals_ : m->isTransparent() ? transparent_ : opaque_;
-            list.push_back({p.mesh, s, m, &models_[i], p.bones, p.boneCount, depth, p.renderer,
-                            p.batchable, 0, 0, int(list.size())});
+            // Made in place (not built aside and copied in): every visible draw, every frame.
+            list.emplace_back(p.mesh, s, m, &models_[i], p.bones, p.boneCount, depth, p.renderer,
+                              p.batchable, 0, 0, int(list.size()));
         }
     }
     // Hidden for now (a sight cone while its crew member works, a pooled effect not shown yet),

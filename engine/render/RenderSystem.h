@@ -127,6 +127,8 @@ private:
     /// Brings the renderer's merged sub-meshes up to date (made on first use); true when they
     /// stand for its mesh.
     bool UpdateMerged(Renderer& r, const Mesh& mesh);
+    /// UpdateMerged's work once something changed (made or merged again).
+    bool RemakeMerged(Renderer& r, const Mesh& mesh);
     void MergeRuns(std::vector<Item>& items, const Camera& camera, bool transparent);
     BatchSlot& SlotFor(const Camera& camera, const Material* material, bool transparent, int run);
     void DrawBlobs(const Camera& camera, const Frustum& frustum);
@@ -194,6 +196,8 @@ private:
     std::vector<BatchRoom> dormantRoom_;
     std::vector<Renderer*> dormantSeen_;
     static void AddRoom(std::vector<BatchRoom>& rooms, const BatchRoom& more);
+    /// AddRoom for another material than the last entry's: found in the list, or added.
+    static void AddRoomFound(std::vector<BatchRoom>& rooms, const BatchRoom& more);
     void NoteDormantRoom();
     void KeepDormantBatches(const Camera& camera);
     void NoteBatchRoom(const Mesh& mesh, int subMesh, const Material& material);
@@ -231,6 +235,7 @@ private:
     Material blobMaterial_{"BlobShadow"};
     Material particleMaterial_{"Particle"};
     Matrix4x4 identity_;
+    DrawCall issued_;  // Issue's call, filled anew for every draw
 };
 
 }  // namespace engine

@@ -82,12 +82,6 @@ const std::vector<Ref<Material>>& Renderer::materials() {
     return sharedMaterials;
 }
 
-Material* Renderer::MaterialFor(int subMesh) const {
-    if (sharedMaterials.empty()) return nullptr;
-    const size_t i = std::min(size_t(subMesh < 0 ? 0 : subMesh), sharedMaterials.size() - 1);
-    return sharedMaterials[i].get();
-}
-
 void Renderer::RetainInstances() {
     for (const Ref<Material>& ref : sharedMaterials) {
         Material* m = ref.get();

@@ -13,6 +13,7 @@
 // isVisible() answers whether some enabled camera saw the renderer in the last rendered frame
 // (frustum and culling mask); IsVisibleFrom() asks a given camera now.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -58,8 +59,13 @@ public:
     /// material as it is by then. Nothing happens when slot 0 already holds its own copy.
     void PrepareMaterial();
 
-    /// The material that draws sub-mesh `subMesh`, or null.
-    Material* MaterialFor(int subMesh) const;
+    /// The material that draws sub-mesh `subMesh`, or null. Inline: the renderer asks for every
+    /// sub-mesh drawn, every frame.
+    Material* MaterialFor(int subMesh) const {
+        if (sharedMaterials.empty()) return nullptr;
+        const size_t i = std::min(size_t(subMesh < 0 ? 0 : subMesh), sharedMaterials.size() - 1);
+        return sharedMaterials[i].get();
+    }
 
     /// Seen by some enabled camera in the last rendered frame.
     bool isVisible() const { return visible_; }

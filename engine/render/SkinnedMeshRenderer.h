@@ -48,7 +48,12 @@ public:
     /// skeleton its box too. Everything is redone when the mesh, its version or the number of
     /// skin matrices changes. The results are bit for bit those of the uncached calls. The
     /// reference stays valid until the next call.
-    const std::vector<Matrix4x4>& CurrentSkin(Bounds& box) const;
+    /// Inline: the renderer asks for every skinned renderer every frame.
+    const std::vector<Matrix4x4>& CurrentSkin(Bounds& box) const {
+        UpdateSkin();
+        box = skinBounds_;
+        return skin_;
+    }
 
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
 
@@ -60,6 +65,8 @@ protected:
 private:
     /// True when the boxes were rebuilt (a new mesh or version).
     bool RefreshBoneBounds() const;
+    /// RefreshBoneBounds' work for a new mesh or version.
+    void RebuildBoneBounds(const Mesh* mesh) const;
     void UpdateSkin() const;
 
     std::unique_ptr<Mesh> owned_;
@@ -67,28 +74,32 @@ private:
     // Per bone, the mesh-space box of the vertices it moves; the last entry holds the unweighted
     // ones. Rebuilt when the mesh or its version changes.
     mutable std::vector<Bounds> boneBounds_;
-    mutable std::vector<bool> boneUsed_;
-    mutable std::vector<int> usedBones_;  // the bones that move some vertex, ascending
+    mutable std::vector<unsigned char> boneUsed_;  // bytes, not bits: read for every bone
+    mutable std::vector<int> usedBones_;           // the bones that move some vertex, ascending
     mutable const Mesh* boundsMesh_ = nullptr;
     mutable std::uint64_t boundsVersion_ = 0;
 
-    // CurrentSkin's kept results. Per skin matrix, the transform it was made from (the bone, or
-    // the renderer's own for a missing bone) and that transform's world version then; per bone
-    // box slot (as boneBounds_), that box moved by its matrix (kept for used slots only).
-    // Version 0 never matches.
-    struct SkinSource {
-        const Transform* from = nullptr;
-        std::uint64_t version = 0;
-    };
-    mutable std::vector<Matrix4x4> skin_;
-    mutable std::vector<SkinSource> skinSources_;
+    // CurrentSkin's kept results, one record per bone box slot (as boneBounds_; the first ones
+    // stand for the skin matrices too, so the per-bone loop walks one list): the slot's box with
+    // each component in all four lanes (moving it multiplies the matrix's columns by them), that
+    // box moved by its matrix (kept for used slots only), and the transform the skin matrix was
+    // made from (the bone, or the renderer's own for a missing bone) with that transform's world
+    // version then. Version 0 never matches.
     // A moved box as four lanes each of centre and extents (x, y, z, unused), so that joining
     // them works on all three axes at once.
     struct alignas(16) MovedBox {
         float center[4];
         float extents[4];
     };
-    mutable std::vector<MovedBox> movedBoxes_;
+    struct alignas(16) Slot {
+        float cx[4], cy[4], cz[4], ex[4], ey[4], ez[4];
+        MovedBox moved;
+        const Transform* from = nullptr;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
+    mutable std::vector<Matrix4x4> skin_;
+    mutable std::vector<Slot> slots_;
     mutable Bounds skinBounds_;
     mutable const Mesh* skinMesh_ = nullptr;
     mutable std::uint64_t skinMeshVersion_ = 0;

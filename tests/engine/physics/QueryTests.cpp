@@ -1,11 +1,16 @@
 // Ray, sphere and sweep queries: nearest hits and their data, masks, triggers, skipped colliders,
 // bad input, moved and re-parented colliders, and mesh colliders.
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "engine/core/Mesh.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/NearbyRaycaster.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/QueryShape.h"
 #include "engine/platform/Random.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
@@ -476,6 +481,57 @@ TEST_F(PhysicsTest, TwoGatheringsAreTheSameOnlyWhileNothingTheyHoldChanges) {
     engine::NearbyRaycaster moved;
     moved.Gather(-reach, reach, 1);
     EXPECT_FALSE(moved.SameAs(first)) << "a collider moved";
+}
+
+TEST_F(PhysicsTest, AStillCollidersQueryShapeIsTheOneItsGeometryGivesAfterAnyChange) {
+    // A collider placed where it was keeps its query shape from the sync before: after every
+    // change below, the shape queries use is the one worked out afresh, to the bit.
+    engine::BoxCollider* wall = Box("Wall", {0, 0, 3}, {4, 2, 0.2f});
+    engine::SphereCollider* ball = Sphere("Ball", {2, 0, 2}, 0.5f);
+    engine::BoxCollider* part = Box("Part", {-2, 0, 2});
+    Body(*part, true);
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::TryCurrent();
+    auto expectFresh = [&](const char* what) {
+        Step();
+        std::array<engine::QueryShape, 8> shapes;
+        bool meshes = false;
+        const int n = world.GatherQueryShapes(Vector3(-10, -10, -10), Vector3(10, 10, 10), ~0,
+                                              QueryTriggerInteraction::Collide, shapes, meshes);
+        ASSERT_EQ(n, 3) << what;
+        for (int i = 0; i < n; ++i) {
+            const engine::QueryShape& kept = shapes[size_t(i)];
+            const engine::QueryShape fresh =
+                engine::QueryShape::From(kept.collider, kept.collider->geometry());
+            auto same = [](const auto& a, const auto& b) {
+                return std::memcmp(&a, &b, sizeof a) == 0;
+            };
+            EXPECT_TRUE(kept.layerBit == fresh.layerBit && same(kept.center, fresh.center) &&
+                        same(kept.half, fresh.half) && same(kept.radius, fresh.radius) &&
+                        same(kept.axisX, fresh.axisX) && same(kept.boundsMin, fresh.boundsMin) &&
+                        same(kept.boundsMax, fresh.boundsMax))
+                << what << ": " << kept.gameObject->name();
+        }
+    };
+    expectFresh("first");
+    expectFresh("nothing changed");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a wall resized", [&] { wall->size = Vector3(4, 2, 0.3f); }},
+        {"a radius change", [&] { ball->radius = 0.75f; }},
+        {"a body's part resized", [&] { part->size = Vector3(1, 2, 1); }},
+        {"a part's size change too small to rebuild its shape",
+         [&] { part->size = Vector3(1, 2, 1 + 2e-7f); }},
+        {"a layer change", [&] { ball->gameObject()->SetLayer(9); }},
+        {"a turn", [&] { wall->transform()->SetRotation(engine::Quaternion::Euler(0, 30, 0)); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        expectFresh(c.what);
+        expectFresh(c.what);  // and kept as it is when nothing changes after it
+    }
 }
 
 }  // namespace
