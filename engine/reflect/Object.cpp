@@ -20,6 +20,7 @@ Object::Object() : instanceId_(TakeInstanceID()), handle_(std::make_shared<Objec
 
 Object::~Object() {
     handle_->target = nullptr;
+    destroyed_.fetch_add(1, std::memory_order_relaxed);
 }
 
 const TypeInfo& Object::GetType() const {

@@ -3,6 +3,8 @@
 // assets. It carries a name, a process-unique instance id and the shared handle through which weak
 // references (`Ref<T>`) learn that the object is gone.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,12 @@ public:
     /// The shared handle that weak references hold.
     const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
 
+    /// How many objects have died so far in this process. A pointer taken from a reference stays
+    /// good while this count is where it was when the pointer was taken and the reference still
+    /// holds the same handle: loops over many references every frame (a skeleton's bones) skip
+    /// reading each handle, which sits in memory of its own.
+    static std::uint64_t destroyedCount() { return destroyed_.load(std::memory_order_relaxed); }
+
     /// True once Destroy has been asked for this object (the object itself lives until the end of
     /// the frame, as callers of Destroy expect).
     bool destroyRequested() const { return destroyRequested_; }
@@ -60,6 +68,7 @@ private:
     int instanceId_;
     bool destroyRequested_ = false;
     std::shared_ptr<ObjectHandle> handle_;
+    static inline std::atomic<std::uint64_t> destroyed_{0};
 
     friend class ObjectAccess;
 };

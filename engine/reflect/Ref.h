@@ -42,6 +42,9 @@ public:
     /// True when a target was set, even if it has since been destroyed ("a reference to a destroyed
     /// object" as opposed to "no reference at all").
     bool wasAssigned() const { return handle_ != nullptr; }
+    /// The handle this reference was given (null for none), without asking whether its target
+    /// lives: see Object::destroyedCount.
+    const ObjectHandle* handleId() const { return handle_.get(); }
 
     void reset() { handle_.reset(); }
 

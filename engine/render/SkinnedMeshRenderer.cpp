@@ -256,6 +256,8 @@ void SkinnedMeshRenderer::UpdateSkin() const {
             slot.used = boneUsed_[k] != 0;
             slot.from = nullptr;
             slot.version = 0;
+            slot.handle = nullptr;
+            slot.bone = nullptr;
         }
     }
     const bool selfMoved = all || selfVersion != selfVersion_;
@@ -278,15 +280,25 @@ void SkinnedMeshRenderer::UpdateSkin() const {
         if (slot.used) MoveSlot(slot, self);
         changed = true;
     };
+    // While no object died since the bones were last read, an entry still holding the same
+    // handle leads where it led then.
+    const std::uint64_t deaths = Object::destroyedCount();
+    const bool noneDied = !all && deaths == deathsSeen_;
+    deathsSeen_ = deaths;
     size_t i = 0;
     for (; i < posed; ++i) {
-        const Transform* bone = refs[i].get();
+        Slot& slot = slots[i];
+        const ObjectHandle* handle = refs[i].handleId();
+        if (!noneDied || handle != slot.handle) {
+            slot.handle = handle;
+            slot.bone = refs[i].get();
+        }
+        const Transform* bone = slot.bone;
         if (!bone) {
             fromSelf(i);
             continue;
         }
         const std::uint64_t version = bone->worldVersion();
-        Slot& slot = slots[i];
         if (slot.from == bone && slot.version == version) continue;
         slot.from = bone, slot.version = version;
         // The bone's box moves with its matrix (boxes are independent: their order is free).

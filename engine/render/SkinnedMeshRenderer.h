@@ -96,6 +96,10 @@ private:
         MovedBox moved;
         const Transform* from = nullptr;
         std::uint64_t version = 0;
+        // The bone list's entry as last read: its handle and what it led to (see
+        // Object::destroyedCount; bones are not asked for again while no object died).
+        const ObjectHandle* handle = nullptr;
+        const Transform* bone = nullptr;
         bool used = false;
     };
     mutable std::vector<Matrix4x4> skin_;
@@ -105,6 +109,7 @@ private:
     mutable std::uint64_t skinMeshVersion_ = 0;
     mutable std::uint64_t selfVersion_ = 0;  // the renderer's own transform, when last updated
     mutable bool skinValid_ = false;
+    mutable std::uint64_t deathsSeen_ = 0;  // Object::destroyedCount() when the bones were read
 };
 
 }  // namespace engine

@@ -115,6 +115,12 @@ TEST_F(Skinning, KeptSkinFollowsEveryChangeOfItsInputs) {
              mesh_->SetVertices(v);
          }},
         {"another mesh", [&] { skinned_->SetOwnedMesh(render_test::Cube()); }},
+        {"a listed bone destroyed once its skin was kept",
+         [&] {
+             skinned_->bones = {hips_->transform(), spare_->transform()};
+             ExpectAsUncached("listed");
+             engine::DestroyImmediate(spare_);
+         }},
         {"no bones", [&] { skinned_->bones.clear(); }},
     };
     for (const Case& c : cases) {
