@@ -1,7 +1,4 @@
 #include "engine/core/Transform.h"
-
-#include <cstring>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -96,16 +93,6 @@ void Transform::SetLocalScale(const Vector3& s) {
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r.normalized();
-    LocalPoseChanged();
-}
-
-void Transform::SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s) {
-    const Quaternion q = r.normalized();
-    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (same(p, localPosition_) && same(q, localRotation_) && same(s, localScale_)) return;
-    localPosition_ = p;
-    localRotation_ = q;
-    localScale_ = s;
     LocalPoseChanged();
 }
 
