@@ -32,8 +32,12 @@ private:
         Matrix4x4 r;
 #if defined(__GNUC__)
         typedef float Column __attribute__((vector_size(16)));
+        // One load per column, kept in registers (an array of them went through the stack).
         Column ac[4];
-        std::memcpy(ac, a.m, sizeof ac);
+        std::memcpy(&ac[0], &a.m[0], sizeof ac[0]);
+        std::memcpy(&ac[1], &a.m[4], sizeof ac[1]);
+        std::memcpy(&ac[2], &a.m[8], sizeof ac[2]);
+        std::memcpy(&ac[3], &a.m[12], sizeof ac[3]);
         // Unrolled: the loop's bookkeeping would cost as much as its arithmetic.
 #pragma GCC unroll 4
         for (int col = 0; col < 4; ++col) {
