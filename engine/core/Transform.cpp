@@ -60,13 +60,13 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        localToWorld_ = Matrix4x4::MultiplyAffine(parent_->localToWorld_, local);
+        localToWorld_ = Matrix4x4::MultiplyAffineTRS(parent_->localToWorld_, localPosition_,
+                                                     localRotation_, localScale_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
-        localToWorld_ = local;
+        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         worldScale_ = localScale_;
     }
     // The world rotation waits until asked for: bones need only their matrices.
