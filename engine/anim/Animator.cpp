@@ -501,17 +501,20 @@ float Animator::StateLength(const AnimatorState& state) const {
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Param& p = params_[size_t(c.parameter)];
+        // Bools and triggers, which most transitions test every frame, need nothing more.
+        if (c.mode == AnimatorConditionMode::If) {
+            if (!p.b) return false;
+            continue;
+        }
+        if (c.mode == AnimatorConditionMode::IfNot) {
+            if (p.b) return false;
+            continue;
+        }
         const bool isInt =
             boundController_->parameters()[size_t(c.parameter)].type == AnimatorParameterType::Int;
         const float v = isInt ? float(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If:
-                ok = p.b;
-                break;
-            case AnimatorConditionMode::IfNot:
-                ok = !p.b;
-                break;
             case AnimatorConditionMode::Greater:
                 ok = v > c.threshold;
                 break;
@@ -523,6 +526,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
                 break;
             case AnimatorConditionMode::NotEquals:
                 ok = isInt ? p.i != int(std::lround(c.threshold)) : v != c.threshold;
+                break;
+            default:
                 break;
         }
         if (!ok) return false;
