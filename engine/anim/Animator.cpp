@@ -568,9 +568,8 @@ void Animator::AdvanceLayer(int layer, float dt) {
         return;
     }
     const AnimatorState& state = l.states[size_t(run.current)];
-    for (const AnimatorTransition& t : l.transitions) {
-        if (t.from >= 0 && t.from != run.current) continue;
-        if (t.from < 0 && t.to == run.current && !t.canTransitionToSelf) continue;
+    for (const int tried : state.transitionsTried) {
+        const AnimatorTransition& t = l.transitions[size_t(tried)];
         if (t.hasExitTime && !ExitTimeReached(t, run, state)) continue;
         if (!ConditionsHold(t)) continue;
         for (const AnimatorCondition& c : t.conditions)

@@ -174,6 +174,25 @@ TEST_F(AnimationTest, ConditionsOfEveryModeDecideTheTransition) {
     }
 }
 
+TEST_F(AnimationTest, EachStateTriesTheTransitionsThatCanLeaveIt) {
+    // The rig's transitions, any-state ones first: 0 any -> Stab, 1 Stab -> Idle, 2 Idle -> Work.
+    // Stab may not enter itself from any state, until a copy of the controller allows it.
+    auto tried = [](const engine::AnimatorController& c, const char* state) {
+        const engine::AnimatorLayer& l = c.layers()[0];
+        return l.states[size_t(l.FindState(engine::Animator::StringToHash(state)))]
+            .transitionsTried;
+    };
+    const engine::AnimatorController& c = Controller();
+    EXPECT_EQ(tried(c, "Idle"), (std::vector<int>{0, 2}));
+    EXPECT_EQ(tried(c, "Walk"), (std::vector<int>{0}));
+    EXPECT_EQ(tried(c, "Stab"), (std::vector<int>{1}));
+    EXPECT_TRUE(c.layers()[1].states[0].transitionsTried.empty());
+    nlohmann::json doc = RigController();
+    doc["layers"][0]["transitions"][0]["canTransitionToSelf"] = true;
+    const auto again = engine::AnimatorController::FromJson(doc, "anims/Again.controller.json");
+    EXPECT_EQ(tried(*again, "Stab"), (std::vector<int>{0, 1}));
+}
+
 TEST_F(AnimationTest, UpperLayerOverridesOnlyItsBonesByItsWeight) {
     engine::Animator& a = Character();
     engine::Transform& hips = Bone(a, "Armature/Hips");
