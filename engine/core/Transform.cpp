@@ -58,6 +58,13 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+// Out of line: roots are few, and a call here would make every bone's update keep registers.
+[[gnu::noinline]] Matrix4x4 RootMatrix(const Transform& t) {
+    return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+}
+}  // namespace
+
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
     if (parent_) {
@@ -66,7 +73,7 @@ void Transform::UpdateWorld() const {
                                                      localRotation_, localScale_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
-        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = RootMatrix(*this);
         worldScale_ = localScale_;
     }
     // The world rotation waits until asked for: bones need only their matrices.

@@ -117,6 +117,17 @@ public:
     // moves.
     static Matrix4x4 MultiplyAffineTRS(const Matrix4x4& parent, const Vector3& position,
                                        const Quaternion& rotation, const Vector3& scale);
+
+private:
+    // Out of line: the fused path's callers then keep no registers for this rare case.
+    [[gnu::noinline]] static Matrix4x4 MultiplyAffineTRSLongWay(const Matrix4x4& parent,
+                                                                const Vector3& position,
+                                                                const Quaternion& rotation,
+                                                                const Vector3& scale) {
+        return MultiplyAffine(parent, TRS(position, rotation, scale));
+    }
+
+public:
     friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
         return Product(a, b, 4);
     }
@@ -205,7 +216,7 @@ Matrix4x4::MultiplyAffineTRS(const Matrix4x4& parent, const Vector3& position, c
 #if defined(__SSE2__)
     const float n = Quaternion::Dot(q, q);
     // A (nearly) zero quaternion turns into the identity in Rotate: rare, taken the long way.
-    if (!(n >= 1e-30f)) return MultiplyAffine(parent, TRS(position, q, scale));
+    if (!(n >= 1e-30f)) return MultiplyAffineTRSLongWay(parent, position, q, scale);
     // Lanes are (x, y, z, w) and the like; the fourth lane of every step below is never used.
     auto lanes = [](__m128 v, auto pick) { return _mm_shuffle_ps(v, v, decltype(pick)::value); };
     using X_X_Y = std::integral_constant<int, _MM_SHUFFLE(3, 1, 0, 0)>;
