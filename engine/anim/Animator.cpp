@@ -681,8 +681,11 @@ void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const L
     const int* curveOfBone = boneCurves_.data() + size_t(am.clipIndex) * boneCount;
     const bool pinRoot = applyRootMotion && clip.hasRootMotion();
     const Vector3 zero = Vector3::zero();
+    // Posing changes transforms only, never the list: its start is read once, not after each
+    // bone set.
+    Bone* const bones = bones_.data();
     for (size_t i = 0; i < boneCount; ++i) {
-        Bone& b = bones_[i];
+        Bone& b = bones[i];
         Transform* tr = b.transform.get();
         if (!tr) continue;
         const int c = curveOfBone[i];
