@@ -484,12 +484,15 @@ void Animator::BlendWeights(const AnimatorState& state, float* weights) const {
 }
 
 float Animator::StateLength(const AnimatorState& state) const {
-    if (state.motions.size() == 1) {
-        // One motion weighs 1 (the sum below, term for term).
-        float length = 0;
-        if (const AnimationClip* c = state.motions[0].clip.get()) length += 1.0f * c->length();
-        return length;
-    }
+    // Small enough to be inlined where layers advance, every frame; blends are measured apart.
+    if (state.motions.size() != 1) return BlendedStateLength(state);
+    // One motion weighs 1 (the blend's sum, term for term).
+    float length = 0;
+    if (const AnimationClip* c = state.motions[0].clip.get()) length += 1.0f * c->length();
+    return length;
+}
+
+float Animator::BlendedStateLength(const AnimatorState& state) const {
     float* w = const_cast<float*>(blendScratch_.data());
     BlendWeights(state, w);
     float length = 0;
