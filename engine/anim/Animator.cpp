@@ -484,12 +484,15 @@ void Animator::BlendWeights(const AnimatorState& state, float* weights) const {
 }
 
 float Animator::StateLength(const AnimatorState& state) const {
-    if (state.motions.size() == 1) {
-        // One motion weighs 1 (the sum below, term for term).
-        float length = 0;
-        if (const AnimationClip* c = state.motions[0].clip.get()) length += 1.0f * c->length();
-        return length;
-    }
+    // Small enough to be inlined where layers advance, every frame; blends are measured apart.
+    if (state.motions.size() != 1) return BlendedStateLength(state);
+    // One motion weighs 1 (the blend's sum, term for term).
+    float length = 0;
+    if (const AnimationClip* c = state.motions[0].clip.get()) length += 1.0f * c->length();
+    return length;
+}
+
+float Animator::BlendedStateLength(const AnimatorState& state) const {
     float* w = const_cast<float*>(blendScratch_.data());
     BlendWeights(state, w);
     float length = 0;
@@ -501,17 +504,20 @@ float Animator::StateLength(const AnimatorState& state) const {
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Param& p = params_[size_t(c.parameter)];
+        // Bools and triggers, which most transitions test every frame, need nothing more.
+        if (c.mode == AnimatorConditionMode::If) {
+            if (!p.b) return false;
+            continue;
+        }
+        if (c.mode == AnimatorConditionMode::IfNot) {
+            if (p.b) return false;
+            continue;
+        }
         const bool isInt =
             boundController_->parameters()[size_t(c.parameter)].type == AnimatorParameterType::Int;
         const float v = isInt ? float(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If:
-                ok = p.b;
-                break;
-            case AnimatorConditionMode::IfNot:
-                ok = !p.b;
-                break;
             case AnimatorConditionMode::Greater:
                 ok = v > c.threshold;
                 break;
@@ -523,6 +529,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
                 break;
             case AnimatorConditionMode::NotEquals:
                 ok = isInt ? p.i != int(std::lround(c.threshold)) : v != c.threshold;
+                break;
+            default:
                 break;
         }
         if (!ok) return false;
@@ -563,9 +571,8 @@ void Animator::AdvanceLayer(int layer, float dt) {
         return;
     }
     const AnimatorState& state = l.states[size_t(run.current)];
-    for (const AnimatorTransition& t : l.transitions) {
-        if (t.from >= 0 && t.from != run.current) continue;
-        if (t.from < 0 && t.to == run.current && !t.canTransitionToSelf) continue;
+    for (const int tried : state.transitionsTried) {
+        const AnimatorTransition& t = l.transitions[size_t(tried)];
         if (t.hasExitTime && !ExitTimeReached(t, run, state)) continue;
         if (!ConditionsHold(t)) continue;
         for (const AnimatorCondition& c : t.conditions)
@@ -677,8 +684,11 @@ void Animator::PoseSoleClip(const AnimatorState& state, int motionIndex, const L
     const int* curveOfBone = boneCurves_.data() + size_t(am.clipIndex) * boneCount;
     const bool pinRoot = applyRootMotion && clip.hasRootMotion();
     const Vector3 zero = Vector3::zero();
+    // Posing changes transforms only, never the list: its start is read once, not after each
+    // bone set.
+    Bone* const bones = bones_.data();
     for (size_t i = 0; i < boneCount; ++i) {
-        Bone& b = bones_[i];
+        Bone& b = bones[i];
         Transform* tr = b.transform.get();
         if (!tr) continue;
         const int c = curveOfBone[i];

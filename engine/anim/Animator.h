@@ -187,6 +187,7 @@ private:
     void PlayIndex(int layer, int state, float normalizedTime, float fade);
     int LayerOfState(int stateNameHash, int layer, std::string_view name) const;
     float StateLength(const AnimatorState& state) const;
+    float BlendedStateLength(const AnimatorState& state) const;
     void BlendWeights(const AnimatorState& state, float* weights) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t, const LayerRun& run,

@@ -381,6 +381,14 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             layer.transitions = std::move(fromAny);
             for (auto& t : fromState) layer.transitions.push_back(std::move(t));
         }
+        for (size_t si = 0; si < layer.states.size(); ++si) {
+            const int state = int(si);
+            for (size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+                const AnimatorTransition& t = layer.transitions[ti];
+                if (t.from >= 0 ? t.from == state : t.to != state || t.canTransitionToSelf)
+                    layer.states[si].transitionsTried.push_back(int(ti));
+            }
+        }
         if (c.FindLayer(layer.name) >= 0) ctx.Fail("two layers are named \"" + layer.name + "\"");
         c.layers_.push_back(std::move(layer));
     }

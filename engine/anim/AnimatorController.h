@@ -84,6 +84,11 @@ struct AnimatorState {
     /// The float parameter a blend follows (index into parameters()), or -1 for a clip state.
     int blendParameter = -1;
     bool isBlend() const { return blendParameter >= 0; }
+    /// The layer's transitions that can leave this state (indices into its transitions(), in the
+    /// order they are tried): its own and the any-state ones, less those from any state into this
+    /// one that may not go to themselves. Worked out once, when the controller is read (a
+    /// controller does not change afterwards): an animator tries them every frame.
+    std::vector<int> transitionsTried;
 };
 
 struct AnimatorTransition {

@@ -1,7 +1,4 @@
 #include "engine/core/Transform.h"
-
-#include <cstring>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -61,15 +58,22 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+// Out of line: roots are few, and a call here would make every bone's update keep registers.
+[[gnu::noinline]] Matrix4x4 RootMatrix(const Transform& t) {
+    return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+}
+}  // namespace
+
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        localToWorld_ = Matrix4x4::MultiplyAffine(parent_->localToWorld_, local);
+        localToWorld_ = Matrix4x4::MultiplyAffineTRS(parent_->localToWorld_, localPosition_,
+                                                     localRotation_, localScale_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
-        localToWorld_ = local;
+        localToWorld_ = RootMatrix(*this);
         worldScale_ = localScale_;
     }
     // The world rotation waits until asked for: bones need only their matrices.
@@ -96,16 +100,6 @@ void Transform::SetLocalScale(const Vector3& s) {
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r.normalized();
-    LocalPoseChanged();
-}
-
-void Transform::SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s) {
-    const Quaternion q = r.normalized();
-    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (same(p, localPosition_) && same(q, localRotation_) && same(s, localScale_)) return;
-    localPosition_ = p;
-    localRotation_ = q;
-    localScale_ = s;
     LocalPoseChanged();
 }
 

@@ -7,6 +7,7 @@
 // and after scale (T * R * S), as everywhere in the engine.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -38,7 +39,17 @@ public:
     /// Position, rotation (normalised, as SetLocalRotation does) and scale at once, for poses set
     /// every frame (an animator's bones). A pose the transform already holds, bit for bit, is no
     /// change: nothing is marked, so the bones a clip leaves alone cost nothing downstream.
-    void SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s);
+    /// Inline: an animator sets a few bones per character every frame, and a call would pass the
+    /// pose through memory.
+    void SetLocalPose(const Vector3& p, const Quaternion& r, const Vector3& s) {
+        const Quaternion q = r.normalized();
+        auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        if (same(p, localPosition_) && same(q, localRotation_) && same(s, localScale_)) return;
+        localPosition_ = p;
+        localRotation_ = q;
+        localScale_ = s;
+        LocalPoseChanged();
+    }
 
     /// A number that changes whenever the local position, rotation or scale is set to something
     /// new (and stays put otherwise, a SetLocalPose to the pose held included): whoever has

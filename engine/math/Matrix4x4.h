@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -32,8 +37,12 @@ private:
         Matrix4x4 r;
 #if defined(__GNUC__)
         typedef float Column __attribute__((vector_size(16)));
+        // One load per column, kept in registers (an array of them went through the stack).
         Column ac[4];
-        std::memcpy(ac, a.m, sizeof ac);
+        std::memcpy(&ac[0], &a.m[0], sizeof ac[0]);
+        std::memcpy(&ac[1], &a.m[4], sizeof ac[1]);
+        std::memcpy(&ac[2], &a.m[8], sizeof ac[2]);
+        std::memcpy(&ac[3], &a.m[12], sizeof ac[3]);
         // Unrolled: the loop's bookkeeping would cost as much as its arithmetic.
 #pragma GCC unroll 4
         for (int col = 0; col < 4; ++col) {
@@ -101,6 +110,24 @@ public:
     static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
         return Product(a, b, 3);
     }
+    // MultiplyAffine(parent, TRS(position, rotation, scale)), the same to the bit, without building
+    // the TRS matrix first: its nine rotation products and sums are worked out three at a time
+    // (the same operations on the same operands, lane by lane), and each lane is then fed to the
+    // product directly. A transform below a parent makes its world matrix this way every time it
+    // moves.
+    static Matrix4x4 MultiplyAffineTRS(const Matrix4x4& parent, const Vector3& position,
+                                       const Quaternion& rotation, const Vector3& scale);
+
+private:
+    // Out of line: the fused path's callers then keep no registers for this rare case.
+    [[gnu::noinline]] static Matrix4x4 MultiplyAffineTRSLongWay(const Matrix4x4& parent,
+                                                                const Vector3& position,
+                                                                const Quaternion& rotation,
+                                                                const Vector3& scale) {
+        return MultiplyAffine(parent, TRS(position, rotation, scale));
+    }
+
+public:
     friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
         return Product(a, b, 4);
     }
@@ -176,6 +203,75 @@ inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotat
     r.m[13] = position.y;
     r.m[14] = position.z;
     return r;
+}
+
+#if defined(__SSE2__)
+// Inlined into its callers whatever the compiler's size limits: a call would pass the pose
+// through memory again.
+__attribute__((always_inline))
+#endif
+inline Matrix4x4
+Matrix4x4::MultiplyAffineTRS(const Matrix4x4& parent, const Vector3& position, const Quaternion& q,
+                             const Vector3& scale) {
+#if defined(__SSE2__)
+    const float n = Quaternion::Dot(q, q);
+    // A (nearly) zero quaternion turns into the identity in Rotate: rare, taken the long way.
+    if (!(n >= 1e-30f)) return MultiplyAffineTRSLongWay(parent, position, q, scale);
+    // Lanes are (x, y, z, w) and the like; the fourth lane of every step below is never used.
+    auto lanes = [](__m128 v, auto pick) { return _mm_shuffle_ps(v, v, decltype(pick)::value); };
+    using X_X_Y = std::integral_constant<int, _MM_SHUFFLE(3, 1, 0, 0)>;
+    using Y_Z_Z = std::integral_constant<int, _MM_SHUFFLE(3, 2, 2, 1)>;
+    using W_W_W = std::integral_constant<int, _MM_SHUFFLE(3, 3, 3, 3)>;
+    using Y_X_X = std::integral_constant<int, _MM_SHUFFLE(3, 0, 0, 1)>;
+    using Z_Z_Y = std::integral_constant<int, _MM_SHUFFLE(3, 1, 2, 2)>;
+    using Z_Y_X = std::integral_constant<int, _MM_SHUFFLE(3, 0, 1, 2)>;
+    using X_Z_Y = std::integral_constant<int, _MM_SHUFFLE(3, 1, 2, 0)>;
+    using Y_X_Z = std::integral_constant<int, _MM_SHUFFLE(3, 2, 0, 1)>;
+    using L0 = std::integral_constant<int, _MM_SHUFFLE(0, 0, 0, 0)>;
+    using L1 = std::integral_constant<int, _MM_SHUFFLE(1, 1, 1, 1)>;
+    using L2 = std::integral_constant<int, _MM_SHUFFLE(2, 2, 2, 2)>;
+    const __m128 s = _mm_set1_ps(2.0f / n);
+    static_assert(sizeof(Quaternion) == 4 * sizeof(float) && sizeof(Vector3) == 3 * sizeof(float));
+    const __m128 v = _mm_loadu_ps(&q.x);
+    // Rotate's products, lane by lane: (x*x)*s, (y*y)*s, (z*z)*s; (x*y)*s, (x*z)*s, (y*z)*s;
+    // (w*x)*s, (w*y)*s, (w*z)*s.
+    const __m128 squares = _mm_mul_ps(_mm_mul_ps(v, v), s);
+    const __m128 mixed = _mm_mul_ps(_mm_mul_ps(lanes(v, X_X_Y()), lanes(v, Y_Z_Z())), s);
+    const __m128 withW = _mm_mul_ps(_mm_mul_ps(lanes(v, W_W_W()), v), s);
+    // The diagonal 1-(yy+zz), 1-(xx+zz), 1-(xx+yy); off it xy+wz, xz+wy, yz+wx and xy-wz,
+    // xz-wy, yz-wx.
+    const __m128 diagonal =
+        _mm_sub_ps(_mm_set1_ps(1.0f), _mm_add_ps(lanes(squares, Y_X_X()), lanes(squares, Z_Z_Y())));
+    const __m128 wReversed = lanes(withW, Z_Y_X());
+    const __m128 plus = _mm_add_ps(mixed, wReversed);
+    const __m128 minus = _mm_sub_ps(mixed, wReversed);
+    // Each entry times the scale of its column, as TRS scales them: the diagonal's lanes lie in
+    // columns 0, 1, 2, plus's in 0, 2, 1, minus's in 1, 0, 2.
+    // (x, y) as one load, then z: no read past the vector's end.
+    const __m128 sc =
+        _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&scale.x)),
+                      _mm_load_ss(&scale.z));
+    const __m128 d = _mm_mul_ps(diagonal, sc);
+    const __m128 p = _mm_mul_ps(plus, lanes(sc, X_Z_Y()));
+    const __m128 m = _mm_mul_ps(minus, lanes(sc, Y_X_Z()));
+    const __m128 a0 = _mm_loadu_ps(&parent.m[0]), a1 = _mm_loadu_ps(&parent.m[4]);
+    const __m128 a2 = _mm_loadu_ps(&parent.m[8]), a3 = _mm_loadu_ps(&parent.m[12]);
+    // Product's sums over the TRS columns (r00 r10 r20), (r01 r11 r21), (r02 r12 r22), (p 1).
+    auto column = [&](__m128 b0, __m128 b1, __m128 b2) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, b0), _mm_mul_ps(a1, b1)), _mm_mul_ps(a2, b2));
+    };
+    Matrix4x4 r;
+    _mm_storeu_ps(&r.m[0], column(lanes(d, L0()), lanes(p, L0()), lanes(m, L1())));
+    _mm_storeu_ps(&r.m[4], column(lanes(m, L0()), lanes(d, L1()), lanes(p, L2())));
+    _mm_storeu_ps(&r.m[8], column(lanes(p, L1()), lanes(m, L2()), lanes(d, L2())));
+    // The last term is a3 * 1, which is a3 itself.
+    _mm_storeu_ps(&r.m[12], _mm_add_ps(column(_mm_set1_ps(position.x), _mm_set1_ps(position.y),
+                                              _mm_set1_ps(position.z)),
+                                       a3));
+    return r;
+#else
+    return MultiplyAffine(parent, TRS(position, q, scale));
+#endif
 }
 
 }  // namespace engine

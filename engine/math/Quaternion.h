@@ -85,9 +85,14 @@ struct Quaternion {
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 
-    // This quaternion scaled to length 1; the identity when it is (nearly) zero.
+    // This quaternion scaled to length 1; the identity when it is (nearly) zero. One whose squared
+    // length is 1 exactly comes back as it is: its length is then 1, and dividing by 1 changes no
+    // bit, so skipping the square root and the divisions gives the same result (poses normalised
+    // again on the way into a transform mostly are such).
     Quaternion normalized() const {
-        const float length = std::sqrt(Dot(*this, *this));
+        const float squared = Dot(*this, *this);
+        if (squared == 1.0f) return *this;
+        const float length = std::sqrt(squared);
         if (length < 1e-15f) return identity();
         return {x / length, y / length, z / length, w / length};
     }

@@ -127,6 +127,72 @@ TEST_F(AnimationTest, BoolTransitionCrossFadesOverItsDuration) {
     EXPECT_NEAR(SpineYaw(spine), -45, 0.05f);
 }
 
+TEST_F(AnimationTest, ConditionsOfEveryModeDecideTheTransition) {
+    // Idle goes to Walk when the one condition holds; int parameters compare with the threshold
+    // rounded, floats with it as it is, bools by their value.
+    struct Case {
+        const char* parameter;
+        const char* mode;
+        float threshold;
+        std::function<void(engine::Animator&)> set;
+        bool fires;
+    };
+    const std::vector<Case> cases = {
+        {"Mood", "greater", 1.5f, [](engine::Animator&) {}, true},  // Mood starts at 2
+        {"Mood", "greater", 2, [](engine::Animator&) {}, false},
+        {"Mood", "less", 2.5f, [](engine::Animator&) {}, true},
+        {"Mood", "equals", 2.4f, [](engine::Animator&) {}, true},
+        {"Mood", "equals", 3, [](engine::Animator&) {}, false},
+        {"Mood", "notEquals", 1.6f, [](engine::Animator&) {}, false},
+        {"Mood", "notEquals", 3, [](engine::Animator& a) { a.SetInteger("Mood", 3); }, false},
+        {"Velocity", "greater", 0.5f, [](engine::Animator& a) { a.SetFloat("Velocity", 0.6f); },
+         true},
+        {"Velocity", "less", 0.5f, [](engine::Animator& a) { a.SetFloat("Velocity", 0.5f); },
+         false},
+        {"Velocity", "equals", 0.25f, [](engine::Animator& a) { a.SetFloat("Velocity", 0.25f); },
+         true},
+        {"Velocity", "notEquals", 0, [](engine::Animator&) {}, false},
+        {"Working", "if", 0, [](engine::Animator& a) { a.SetBool("Working", true); }, true},
+        {"Working", "ifNot", 0, [](engine::Animator&) {}, true},
+        {"Working", "ifNot", 0, [](engine::Animator& a) { a.SetBool("Working", true); }, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.parameter) + " " + c.mode);
+        nlohmann::json doc = RigController();
+        nlohmann::json condition = {{"parameter", c.parameter}, {"mode", c.mode}};
+        if (std::string(c.parameter) != "Working") condition["threshold"] = c.threshold;
+        doc["layers"][0]["transitions"] = nlohmann::json::array(
+            {{{"from", "Idle"}, {"to", "Walk"}, {"conditions", {condition}}}});
+        const std::string file = "anims/Modes" + std::to_string(i) + ".controller.json";
+        WriteJson(file, doc);
+        engine::Animator& a = Character();
+        a.controller = engine_->assets().Load<engine::AnimatorController>(file);
+        c.set(a);
+        a.Update(0.1f);
+        EXPECT_EQ(a.GetCurrentStateInfo(0).IsName("Walk"), c.fires);
+    }
+}
+
+TEST_F(AnimationTest, EachStateTriesTheTransitionsThatCanLeaveIt) {
+    // The rig's transitions, any-state ones first: 0 any -> Stab, 1 Stab -> Idle, 2 Idle -> Work.
+    // Stab may not enter itself from any state, until a copy of the controller allows it.
+    auto tried = [](const engine::AnimatorController& c, const char* state) {
+        const engine::AnimatorLayer& l = c.layers()[0];
+        return l.states[size_t(l.FindState(engine::Animator::StringToHash(state)))]
+            .transitionsTried;
+    };
+    const engine::AnimatorController& c = Controller();
+    EXPECT_EQ(tried(c, "Idle"), (std::vector<int>{0, 2}));
+    EXPECT_EQ(tried(c, "Walk"), (std::vector<int>{0}));
+    EXPECT_EQ(tried(c, "Stab"), (std::vector<int>{1}));
+    EXPECT_TRUE(c.layers()[1].states[0].transitionsTried.empty());
+    nlohmann::json doc = RigController();
+    doc["layers"][0]["transitions"][0]["canTransitionToSelf"] = true;
+    const auto again = engine::AnimatorController::FromJson(doc, "anims/Again.controller.json");
+    EXPECT_EQ(tried(*again, "Stab"), (std::vector<int>{0, 1}));
+}
+
 TEST_F(AnimationTest, UpperLayerOverridesOnlyItsBonesByItsWeight) {
     engine::Animator& a = Character();
     engine::Transform& hips = Bone(a, "Armature/Hips");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/MathFormat.h"
 
@@ -129,6 +130,40 @@ TEST(Matrix4x4, LookAtPointsTheTransformsForwardAtTheTarget) {
     EXPECT_EQ(m.MultiplyVector(Vector3::forward()), (to - from).normalized());
     EXPECT_EQ(m.MultiplyPoint3x4(Vector3(0, 0, 5)), to);
     EXPECT_NEAR(m.MultiplyVector(Vector3::right()).y, 0, 1e-6f);  // no roll
+}
+
+TEST(Matrix4x4, MultiplyAffineTrsIsTheProductWithTheTrsToTheBit) {
+    // Parents as a hierarchy makes them (turned, scaled, mirrored), poses of any length (a zero
+    // quaternion included), scales negative, zero and signed zeros: the fused product must give
+    // every bit of the two-step one.
+    const Matrix4x4 parents[] = {
+        Matrix4x4::identity(),
+        Matrix4x4::TRS(Vector3(1, -2, 3), Quaternion::Euler(10, 20, 30), Vector3(1, 2, 0.5f)),
+        Matrix4x4::TRS(Vector3(-0.0f, 5, 1e-3f), Quaternion(0.3f, -0.1f, 0.8f, 0.2f),
+                       Vector3(-1, 1, 3)),
+    };
+    const Quaternion rotations[] = {
+        Quaternion::identity(),
+        Quaternion::Euler(-40, 170, 5),
+        Quaternion(0.1f, 0.2f, 0.3f, 0.9f),
+        Quaternion(-0.0f, 0, 0, -1),
+        Quaternion(0, 0, 0, 0),
+        Quaternion(3, -4, 1e-3f, 0.5f),
+    };
+    const Vector3 scales[] = {Vector3::one(), Vector3(2, -1, 0.25f), Vector3(0, -0.0f, 1)};
+    const Vector3 positions[] = {Vector3::zero(), Vector3(0.5f, -7, 1e4f), Vector3(-0.0f, 0, 0)};
+    for (const Matrix4x4& parent : parents)
+        for (const Quaternion& q : rotations)
+            for (const Vector3& s : scales)
+                for (const Vector3& p : positions) {
+                    const Matrix4x4 fused = Matrix4x4::MultiplyAffineTRS(parent, p, q, s);
+                    const Matrix4x4 twoSteps =
+                        Matrix4x4::MultiplyAffine(parent, Matrix4x4::TRS(p, q, s));
+                    ASSERT_EQ(std::memcmp(fused.m, twoSteps.m, sizeof fused.m), 0)
+                        << parent << q << s << p << "\n"
+                        << fused << "\nis not\n"
+                        << twoSteps;
+                }
 }
 
 }  // namespace

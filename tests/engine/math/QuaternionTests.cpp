@@ -291,4 +291,30 @@ TEST(Quaternion, APlannedSlerpIsTheSlerpToTheBit) {
     }
 }
 
+TEST(Quaternion, NormalizedIsTheDivisionByTheLengthToTheBit) {
+    // The quick return for a squared length of exactly 1 must give what the square root and the
+    // divisions give: checked on quaternions of any length and on ones normalised once, twice and
+    // three times (as poses are on their way from a clip into a transform), signed zeros included.
+    auto longWay = [](const Quaternion& q) {
+        const float length = std::sqrt(Quaternion::Dot(q, q));
+        if (length < 1e-15f) return Quaternion::identity();
+        return Quaternion(q.x / length, q.y / length, q.z / length, q.w / length);
+    };
+    int quick = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Quaternion q(std::sin(i * 1.3f), std::cos(i * 0.7f) * 2, std::sin(i * 0.11f) * 0.5f,
+                     i % 7 == 0 ? -0.0f : std::cos(i * 2.9f));
+        for (int pass = 0; pass < 4; ++pass) {
+            const Quaternion got = q.normalized(), want = longWay(q);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << q << " pass " << pass;
+            if (Quaternion::Dot(q, q) == 1.0f) ++quick;
+            q = got;
+        }
+    }
+    EXPECT_GT(quick, 0);  // the quick return was taken
+    const Quaternion zero(0, 0, 0, 0), tiny(1e-20f, 0, 0, 0);
+    EXPECT_EQ(zero.normalized(), Quaternion::identity());
+    EXPECT_EQ(tiny.normalized(), Quaternion::identity());
+}
+
 }  // namespace engine
