@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -153,17 +154,44 @@ void RenderSystem::BuildReceiverGrid() {
     constexpr int kWideCells = 16;
     ReceiverGrid& g = grid_;
     float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+    // One pass over the renderers: each receiver's surface, compared with the one kept for its
+    // place in the list, and the ground plan they cover.
+    const size_t room = prepared_.size() + setAside_.renderers;
+    SetAsideRoom(g.surfaces, room);
+    SetAsideRoom(g.spans, room);
+    SetAsideRoom(g.moved, room);
+    g.moved.clear();
+    bool sameReceivers = true;  // the same renderers in the same places
     size_t receivers = 0;
-    for (const Prepared& r : prepared_) {
-        if (!r.renderer->receiveShadows) continue;
+    for (size_t i = 0; i < prepared_.size(); ++i) {
+        if (!prepared_[i].renderer->receiveShadows) continue;
+        const Bounds& b = prepared_[i].bounds;
+        const Vector3 lo = b.min(), hi = b.max();
+        const ReceiverGrid::Surface s{lo.x, hi.x, lo.z, hi.z, hi.y, int(i)};
+        x0 = std::min(x0, s.x0), z0 = std::min(z0, s.z0);
+        x1 = std::max(x1, s.x1), z1 = std::max(z1, s.z1);
+        if (receivers < g.surfaces.size()) {
+            ReceiverGrid::Surface& kept = g.surfaces[receivers];
+            if (std::memcmp(&kept, &s, sizeof s) != 0) {
+                if (kept.receiver != s.receiver) sameReceivers = false;
+                kept = s;
+                g.moved.push_back(int(receivers));
+            }
+        } else {
+            sameReceivers = false;
+            g.surfaces.push_back(s);
+        }
         ++receivers;
-        x0 = std::min(x0, r.bounds.min().x), z0 = std::min(z0, r.bounds.min().z);
-        x1 = std::max(x1, r.bounds.max().x), z1 = std::max(z1, r.bounds.max().z);
+    }
+    if (receivers != g.surfaces.size()) {
+        sameReceivers = false;
+        g.surfaces.resize(receivers);
     }
     if (!(x0 <= x1 && z0 <= z1)) {
         g.wide.clear();
         g.entries.clear();
         g.spans.clear();
+        g.surfaces.clear();
         g.columns = g.rows = 0;
         return;
     }
@@ -174,49 +202,46 @@ void RenderSystem::BuildReceiverGrid() {
     // when none of them changed (receivers that move within their cells, as crew members at
     // work do), the grid built before is the one this frame would build.
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    bool unchanged = g.columns == columns && g.rows == rows && same(g.x0, x0) && same(g.z0, z0) &&
-                     same(g.cell, cell) && g.setAside == setAside_.renderers;
+    const bool sameLayout = g.columns == columns && g.rows == rows && same(g.x0, x0) &&
+                            same(g.z0, z0) && same(g.cell, cell) &&
+                            g.setAside == setAside_.renderers;
     g.cell = cell;
     g.x0 = x0, g.z0 = z0;
     g.columns = columns;
     g.rows = rows;
     g.setAside = setAside_.renderers;
-    SetAsideRoom(g.spans, receivers + setAside_.renderers);
-    const bool sameLayout = unchanged;
-    size_t k = 0;
-    for (size_t i = 0; i < prepared_.size(); ++i) {
-        if (!prepared_[i].renderer->receiveShadows) continue;
-        const Bounds& b = prepared_[i].bounds;
-        if (sameLayout && k < g.spans.size() && g.spans[k].receiver == int(i) &&
-            std::memcmp(&g.spans[k].box, &b, sizeof b) == 0) {
-            ++k;  // still scenery: the cells it spans are those kept
-            continue;
-        }
-        ReceiverGrid::Span s;
-        s.receiver = int(i);
-        s.box = b;
-        s.c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
-        s.c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
-        s.r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
-        s.r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
-        if (k < g.spans.size()) {
-            ReceiverGrid::Span& kept = g.spans[k];
-            if (!kept.SameCells(s)) unchanged = false;
+    auto spanOf = [&g](const ReceiverGrid::Surface& s) {
+        return ReceiverGrid::Span{std::clamp(int((s.x0 - g.x0) / g.cell), 0, g.columns - 1),
+                                  std::clamp(int((s.x1 - g.x0) / g.cell), 0, g.columns - 1),
+                                  std::clamp(int((s.z0 - g.z0) / g.cell), 0, g.rows - 1),
+                                  std::clamp(int((s.z1 - g.z0) / g.cell), 0, g.rows - 1)};
+    };
+    auto finiteRect = [](const ReceiverGrid::Surface& s) {
+        return std::isfinite(s.x0) && std::isfinite(s.x1) && std::isfinite(s.z0) &&
+               std::isfinite(s.z1);
+    };
+    auto isWide = [](const ReceiverGrid::Span& s) {
+        return (s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > kWideCells;
+    };
+    if (sameLayout && sameReceivers) {
+        // Only the receivers that moved can span other cells. One whose rectangle is no longer
+        // finite is built in again as well: the wide receivers' masks (below) tell those apart.
+        bool unchanged = true;
+        for (int k : g.moved) {
+            const ReceiverGrid::Surface& surface = g.surfaces[size_t(k)];
+            const ReceiverGrid::Span s = spanOf(surface);
+            ReceiverGrid::Span& kept = g.spans[size_t(k)];
+            if (!kept.SameCells(s) || !finiteRect(surface)) unchanged = false;
             kept = s;
-        } else {
-            unchanged = false;
-            g.spans.push_back(s);
         }
-        ++k;
+        if (unchanged) return;
+    } else {
+        g.spans.clear();
+        for (const ReceiverGrid::Surface& s : g.surfaces) g.spans.push_back(spanOf(s));
     }
-    if (k != g.spans.size()) {
-        unchanged = false;
-        g.spans.resize(k);
-    }
-    if (unchanged) return;
     g.wide.clear();
     g.entries.clear();
-    SetAsideRoom(g.wide, receivers + setAside_.renderers);
+    SetAsideRoom(g.wide, room);
     const int cells = g.columns * g.rows;
     // Room for the largest grid, so that receivers spreading out (a cut's pieces flying) grow
     // none of its lists.
@@ -230,13 +255,14 @@ void RenderSystem::BuildReceiverGrid() {
             for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
             // A receiver filed under cells covers at most kWideCells of them: with room for that
             // many per receiver, a receiver moving over a cell border grows nothing.
-            SetAsideRoom(g.entries, (receivers + setAside_.renderers) * kWideCells);
+            SetAsideRoom(g.entries, room * kWideCells);
             g.entries.resize(size_t(g.cellStart[size_t(cells)]));
             g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
         }
-        for (const ReceiverGrid::Span& s : g.spans) {
-            if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > kWideCells) {
-                if (pass == 0) g.wide.push_back(s.receiver);
+        for (size_t k = 0; k < g.spans.size(); ++k) {
+            const ReceiverGrid::Span& s = g.spans[k];
+            if (isWide(s)) {
+                if (pass == 0) g.wide.push_back(int(k));
                 continue;
             }
             for (int row = s.r0; row <= s.r1; ++row) {
@@ -245,10 +271,28 @@ void RenderSystem::BuildReceiverGrid() {
                     if (pass == 0)
                         ++g.cellStart[c + 1];
                     else
-                        g.entries[size_t(g.cellFill[c]++)] = s.receiver;
+                        g.entries[size_t(g.cellFill[c]++)] = int(k);
                 }
             }
         }
+    }
+    g.wideMasked = g.wide.size() <= 64;
+    g.wideEverywhere = 0;
+    g.wideByColumn.reserve(kCells + 1);
+    g.wideByRow.reserve(kCells + 1);
+    g.wideByColumn.assign(size_t(g.columns), 0);
+    g.wideByRow.assign(size_t(g.rows), 0);
+    if (!g.wideMasked) return;
+    for (size_t j = 0; j < g.wide.size(); ++j) {
+        const std::uint64_t bit = std::uint64_t(1) << j;
+        const ReceiverGrid::Surface& r = g.surfaces[size_t(g.wide[j])];
+        if (!finiteRect(r)) {
+            g.wideEverywhere |= bit;
+            continue;
+        }
+        const ReceiverGrid::Span& s = g.spans[size_t(g.wide[j])];
+        for (int col = s.c0; col <= s.c1; ++col) g.wideByColumn[size_t(col)] |= bit;
+        for (int row = s.r0; row <= s.r1; ++row) g.wideByRow[size_t(row)] |= bit;
     }
 }
 
@@ -258,33 +302,40 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
     SetAsideRoom(blobs_, prepared_.size() + setAside_.renderers);
     BuildReceiverGrid();
     const ReceiverGrid& g = grid_;
-    for (const Prepared& caster : prepared_) {
+    for (size_t i = 0; i < prepared_.size(); ++i) {
+        const Prepared& caster = prepared_[i];
         if (!caster.renderer->castShadows) continue;
         const Bounds& cb = caster.bounds;
         const Vector3 c = cb.center;
-        const float bottom = cb.min().y;
         // The highest receiving surface under the caster's centre and below its middle (a foot
         // sunk a little into the floor still finds the floor).
         float ground = -INFINITY;
-        auto consider = [&](int index) {
-            const Prepared& receiver = prepared_[size_t(index)];
-            if (&receiver == &caster) return;
-            const Bounds& rb = receiver.bounds;
-            const float top = rb.max().y;
-            if (top > c.y || top <= ground) return;
-            if (c.x < rb.min().x || c.x > rb.max().x || c.z < rb.min().z || c.z > rb.max().z)
-                return;
-            ground = top;
+        auto consider = [&](int k) {
+            const ReceiverGrid::Surface& s = g.surfaces[size_t(k)];
+            if (s.receiver == int(i)) return;
+            if (s.top > c.y || s.top <= ground) return;
+            if (c.x < s.x0 || c.x > s.x1 || c.z < s.z0 || c.z > s.z1) return;
+            ground = s.top;
         };
-        for (int index : g.wide) consider(index);
         const int col = int(std::floor((c.x - g.x0) / g.cell));
         const int row = int(std::floor((c.z - g.z0) / g.cell));
         if (col >= 0 && col < g.columns && row >= 0 && row < g.rows) {
+            if (g.wideMasked) {
+                std::uint64_t wide =
+                    (g.wideByColumn[size_t(col)] & g.wideByRow[size_t(row)]) | g.wideEverywhere;
+                for (; wide != 0; wide &= wide - 1)
+                    consider(g.wide[size_t(std::countr_zero(wide))]);
+            } else {
+                for (int k : g.wide) consider(k);
+            }
             const size_t cell = size_t(row * g.columns + col);
             for (int e = g.cellStart[cell]; e < g.cellStart[cell + 1]; ++e)
                 consider(g.entries[size_t(e)]);
+        } else {
+            for (int k : g.wide) consider(k);
         }
         if (ground == -INFINITY) continue;
+        const float bottom = cb.min().y;
         const float height = std::max(0.0f, bottom - ground);
         const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
         if (fade <= 0) continue;
@@ -297,8 +348,11 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         }
         const Vector3 size(std::max(cb.extents.x, 0.05f) * 2.6f, 1,
                            std::max(cb.extents.z, 0.05f) * 2.6f);
+        const Matrix4x4 model = Matrix4x4::TRS(centre, Quaternion::identity(), size);
+        const Vector3 corners[4] = {
+            {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
         Blob blob;
-        blob.model = Matrix4x4::TRS(centre, Quaternion::identity(), size);
+        for (int k = 0; k < 4; ++k) blob.corners[k] = model.MultiplyPoint3x4(corners[k]);
         blob.bounds = Bounds(centre, Vector3(size.x, 0.02f, size.z));
         blob.alpha = strength * fade;
         blob.layer = caster.layer;
@@ -519,8 +573,6 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
 void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     blobPositions_.clear();
     blobColors_.clear();
-    const Vector3 corners[4] = {
-        {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     // Room for every blob the frame could have, seen or not, and those of copies made ahead: a
     // caster walking into view or placed grows nothing.
@@ -546,7 +598,7 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
         for (int k = 0; k < 4; ++k) {
-            *position++ = blob.model.MultiplyPoint3x4(corners[k]);
+            *position++ = blob.corners[k];
             *color++ = Color(1, 1, 1, blob.alpha);
         }
         base += 4;
