@@ -348,12 +348,25 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         }
         const Vector3 size(std::max(cb.extents.x, 0.05f) * 2.6f, 1,
                            std::max(cb.extents.z, 0.05f) * 2.6f);
-        const Matrix4x4 model = Matrix4x4::TRS(centre, Quaternion::identity(), size);
-        const Vector3 corners[4] = {
-            {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
         Blob blob;
-        for (int k = 0; k < 4; ++k) blob.corners[k] = model.MultiplyPoint3x4(corners[k]);
         blob.bounds = Bounds(centre, Vector3(size.x, 0.02f, size.z));
+        // The corners of a unit quad through TRS(centre, identity, size). With finite numbers,
+        // that matrix's zero terms add only zeros of either sign to non-zero sums (the height,
+        // ground + 0.01, is never -0), so each corner is the centre plus or minus half the
+        // size, to the bit; otherwise the matrix gives them, NaNs and infinities as they come.
+        const Vector3 half = blob.bounds.extents;
+        if (std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) &&
+            std::isfinite(size.x) && std::isfinite(size.z)) {
+            blob.corners[0] = Vector3(centre.x - half.x, centre.y, centre.z - half.z);
+            blob.corners[1] = Vector3(centre.x - half.x, centre.y, centre.z + half.z);
+            blob.corners[2] = Vector3(centre.x + half.x, centre.y, centre.z + half.z);
+            blob.corners[3] = Vector3(centre.x + half.x, centre.y, centre.z - half.z);
+        } else {
+            const Matrix4x4 model = Matrix4x4::TRS(centre, Quaternion::identity(), size);
+            const Vector3 corners[4] = {
+                {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+            for (int k = 0; k < 4; ++k) blob.corners[k] = model.MultiplyPoint3x4(corners[k]);
+        }
         blob.alpha = strength * fade;
         blob.layer = caster.layer;
         blobs_.push_back(blob);
@@ -618,12 +631,21 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     }
     target->lastFrame = frame_;
     Mesh& mesh = target->mesh;
-    mesh.Clear();
-    mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
-    mesh.SetVertices(blobPositions_);
-    mesh.SetUVs(std::span<const Vector2>(blobUVs_).first(base));
-    mesh.SetColors(blobColors_);
-    mesh.SetTriangles(std::span<const std::uint32_t>(blobIndices_).first(size_t(base) / 4 * 6));
+    // As many blobs as the mesh holds: its UVs and triangles, which follow from their number,
+    // are those it has (new positions of that length keep the other channels and the indices).
+    const size_t indices = size_t(base) / 4 * 6;
+    if (mesh.vertices().size() == base && mesh.uv().size() == base && mesh.subMeshCount() == 1 &&
+        mesh.GetTriangles(0).size() == indices) {
+        mesh.SetVertices(blobPositions_);
+        mesh.SetColors(blobColors_);
+    } else {
+        mesh.Clear();
+        mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
+        mesh.SetVertices(blobPositions_);
+        mesh.SetUVs(std::span<const Vector2>(blobUVs_).first(base));
+        mesh.SetColors(blobColors_);
+        mesh.SetTriangles(std::span<const std::uint32_t>(blobIndices_).first(indices));
+    }
     // Each blob's strength is in its vertices' alpha; the tint gives the shadow's colour.
     Issue({&mesh, 0, &blobMaterial_, &identity_, nullptr, 0, 0, nullptr, false, 0, 0, 0}, true,
           Color(0, 0, 0, 1));
