@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Room.h"
@@ -310,30 +311,44 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         // The highest receiving surface under the caster's centre and below its middle (a foot
         // sunk a little into the floor still finds the floor).
         float ground = -INFINITY;
-        auto consider = [&](int k) {
-            const ReceiverGrid::Surface& s = g.surfaces[size_t(k)];
-            if (s.receiver == int(i)) return;
-            if (s.top > c.y || s.top <= ground) return;
-            if (c.x < s.x0 || c.x > s.x1 || c.z < s.z0 || c.z > s.z1) return;
-            ground = s.top;
-        };
-        const int col = int(std::floor((c.x - g.x0) / g.cell));
-        const int row = int(std::floor((c.z - g.z0) / g.cell));
-        if (col >= 0 && col < g.columns && row >= 0 && row < g.rows) {
-            if (g.wideMasked) {
-                std::uint64_t wide =
-                    (g.wideByColumn[size_t(col)] & g.wideByRow[size_t(row)]) | g.wideEverywhere;
-                for (; wide != 0; wide &= wide - 1)
-                    consider(g.wide[size_t(std::countr_zero(wide))]);
+        // The caster's own surface, when it receives too, has its top (the same sum) above the
+        // caster's middle, which rules it out, unless its box is flat: only then is it looked
+        // for among the candidates.
+        const bool flat = !(c.y + cb.extents.y > c.y);
+        auto search = [&](auto own) {
+            auto consider = [&](int k) {
+                const ReceiverGrid::Surface& s = g.surfaces[size_t(k)];
+                if constexpr (decltype(own)::value) {
+                    if (s.receiver == int(i)) return;
+                }
+                if (s.top > c.y || s.top <= ground) return;
+                if (c.x < s.x0 || c.x > s.x1 || c.z < s.z0 || c.z > s.z1) return;
+                ground = s.top;
+            };
+            // floor(u) lies in [0, columns) exactly when u does (a NaN in neither).
+            const float u = (c.x - g.x0) / g.cell;
+            const float v = (c.z - g.z0) / g.cell;
+            if (u >= 0 && u < float(g.columns) && v >= 0 && v < float(g.rows)) {
+                const int col = int(u), row = int(v);
+                if (g.wideMasked) {
+                    std::uint64_t wide =
+                        (g.wideByColumn[size_t(col)] & g.wideByRow[size_t(row)]) | g.wideEverywhere;
+                    for (; wide != 0; wide &= wide - 1)
+                        consider(g.wide[size_t(std::countr_zero(wide))]);
+                } else {
+                    for (int k : g.wide) consider(k);
+                }
+                const size_t cell = size_t(row * g.columns + col);
+                for (int e = g.cellStart[cell]; e < g.cellStart[cell + 1]; ++e)
+                    consider(g.entries[size_t(e)]);
             } else {
                 for (int k : g.wide) consider(k);
             }
-            const size_t cell = size_t(row * g.columns + col);
-            for (int e = g.cellStart[cell]; e < g.cellStart[cell + 1]; ++e)
-                consider(g.entries[size_t(e)]);
-        } else {
-            for (int k : g.wide) consider(k);
-        }
+        };
+        if (flat)
+            search(std::true_type());
+        else
+            search(std::false_type());
         if (ground == -INFINITY) continue;
         const float bottom = cb.min().y;
         const float height = std::max(0.0f, bottom - ground);
@@ -355,8 +370,7 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         // ground + 0.01, is never -0), so each corner is the centre plus or minus half the
         // size, to the bit; otherwise the matrix gives them, NaNs and infinities as they come.
         const Vector3 half = blob.bounds.extents;
-        if (std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) &&
-            std::isfinite(size.x) && std::isfinite(size.z)) {
+        if (std::isfinite(centre.x + centre.y + centre.z + size.x + size.z)) {  // all finite
             blob.corners[0] = Vector3(centre.x - half.x, centre.y, centre.z - half.z);
             blob.corners[1] = Vector3(centre.x - half.x, centre.y, centre.z + half.z);
             blob.corners[2] = Vector3(centre.x + half.x, centre.y, centre.z + half.z);
@@ -610,10 +624,10 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
-        for (int k = 0; k < 4; ++k) {
-            *position++ = blob.corners[k];
-            *color++ = Color(1, 1, 1, blob.alpha);
-        }
+        std::memcpy(position, blob.corners, sizeof blob.corners);
+        position += 4;
+        const Color tone(1, 1, 1, blob.alpha);
+        for (int k = 0; k < 4; ++k) *color++ = tone;
         base += 4;
     }
     blobPositions_.resize(base);

@@ -356,6 +356,23 @@ TEST_F(Culling, WideReceiversAreFoundWhereverTheirCellsReach) {
     EXPECT_NEAR(blobHeight(Vector3(3, 0, 0.5f)), -0.99f, 0.001f);
 }
 
+TEST_F(Culling, AFlatCasterThatReceivesCastsBelowItselfNotOnItself) {
+    // A box of no height has its top at its middle: of all casters only such a one could find
+    // its own surface, and must not.
+    engine::MeshRenderer* ground = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5
+    ground->castShadows = false;
+    engine::MeshRenderer* tile = engine_.Object("Tile", Cube(), opaque_, Vector3(0, -1, 6));
+    tile->transform()->SetLocalScale(Vector3(1, 0, 1));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine_->Tick();
+    ASSERT_EQ(system_->stats().shadows, 1);
+    for (const auto& d : device_->draws())
+        if (!d.renderer) EXPECT_NEAR(d.mesh->bounds().center.y, -1.49f, 0.001f);
+}
+
 TEST_F(Culling, BlobCornersAreTheUnitQuadThroughTheBlobsMatrix) {
     // Each blob is a unit quad scaled to its caster and placed on the surface below it: its
     // corners must be those of that matrix to the bit, for casters of any size (thinner than a
