@@ -369,8 +369,11 @@ TEST_F(Culling, AFlatCasterThatReceivesCastsBelowItselfNotOnItself) {
     sun->AddComponent<engine::Light>();
     engine_->Tick();
     ASSERT_EQ(system_->stats().shadows, 1);
-    for (const auto& d : device_->draws())
-        if (!d.renderer) EXPECT_NEAR(d.mesh->bounds().center.y, -1.49f, 0.001f);
+    for (const auto& d : device_->draws()) {
+        if (!d.renderer) {
+            EXPECT_NEAR(d.mesh->bounds().center.y, -1.49f, 0.001f);
+        }
+    }
 }
 
 TEST_F(Culling, BlobCornersAreTheUnitQuadThroughTheBlobsMatrix) {
