@@ -303,6 +303,10 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
     SetAsideRoom(blobs_, prepared_.size() + setAside_.renderers);
     BuildReceiverGrid();
     const ReceiverGrid& g = grid_;
+    // The light's slant, the first factor of each blob's shift (worked out once, not per blob).
+    const bool slanted = lightDirection.y < -0.2f;
+    const float slantX = slanted ? lightDirection.x / -lightDirection.y : 0;
+    const float slantZ = slanted ? lightDirection.z / -lightDirection.y : 0;
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& caster = prepared_[i];
         if (!caster.renderer->castShadows) continue;
@@ -356,10 +360,10 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         if (fade <= 0) continue;
         // Slanted light moves the shadow away from the light, by the height of the caster's middle.
         Vector3 centre(c.x, ground + 0.01f, c.z);
-        if (lightDirection.y < -0.2f) {
+        if (slanted) {
             const float lift = c.y - ground;
-            centre.x += lightDirection.x / -lightDirection.y * lift * 0.5f;
-            centre.z += lightDirection.z / -lightDirection.y * lift * 0.5f;
+            centre.x += slantX * lift * 0.5f;
+            centre.z += slantZ * lift * 0.5f;
         }
         const Vector3 size(std::max(cb.extents.x, 0.05f) * 2.6f, 1,
                            std::max(cb.extents.z, 0.05f) * 2.6f);
@@ -626,8 +630,17 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
             continue;
         std::memcpy(position, blob.corners, sizeof blob.corners);
         position += 4;
+#if defined(__GNUC__)
+        // One four-lane store per corner.
+        typedef float Lanes __attribute__((vector_size(16)));
+        const Lanes tone = {1, 1, 1, blob.alpha};
+        static_assert(sizeof(Color) == sizeof tone);
+        for (int k = 0; k < 4; ++k) std::memcpy(static_cast<void*>(color + k), &tone, sizeof tone);
+        color += 4;
+#else
         const Color tone(1, 1, 1, blob.alpha);
         for (int k = 0; k < 4; ++k) *color++ = tone;
+#endif
         base += 4;
     }
     blobPositions_.resize(base);
