@@ -307,8 +307,24 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
     const bool slanted = lightDirection.y < -0.2f;
     const float slantX = slanted ? lightDirection.x / -lightDirection.y : 0;
     const float slantZ = slanted ? lightDirection.z / -lightDirection.y : 0;
-    for (size_t i = 0; i < prepared_.size(); ++i) {
-        const Prepared& caster = prepared_[i];
+    // The grid as plain values and pointers: the blobs written below could, for all the compiler
+    // knows, be any of them, which would have them read again for every caster.
+    const Prepared* const prepared = prepared_.data();
+    const size_t count = prepared_.size();
+    const ReceiverGrid::Surface* const surfaces = g.surfaces.data();
+    const int* const wideList = g.wide.data();
+    const size_t wideCount = g.wide.size();
+    const int* const cellStart = g.cellStart.data();
+    const int* const entries = g.entries.data();
+    const std::uint64_t* const wideByColumn = g.wideByColumn.data();
+    const std::uint64_t* const wideByRow = g.wideByRow.data();
+    const std::uint64_t wideEverywhere = g.wideEverywhere;
+    const bool wideMasked = g.wideMasked;
+    const float gridX = g.x0, gridZ = g.z0, cellSize = g.cell;
+    const int columns = g.columns;
+    const float columnsF = float(g.columns), rowsF = float(g.rows);
+    for (size_t i = 0; i < count; ++i) {
+        const Prepared& caster = prepared[i];
         if (!caster.renderer->castShadows) continue;
         const Bounds& cb = caster.bounds;
         const Vector3 c = cb.center;
@@ -321,7 +337,7 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
         const bool flat = !(c.y + cb.extents.y > c.y);
         auto search = [&](auto own) {
             auto consider = [&](int k) {
-                const ReceiverGrid::Surface& s = g.surfaces[size_t(k)];
+                const ReceiverGrid::Surface& s = surfaces[k];
                 if constexpr (decltype(own)::value) {
                     if (s.receiver == int(i)) return;
                 }
@@ -330,23 +346,21 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
                 ground = s.top;
             };
             // floor(u) lies in [0, columns) exactly when u does (a NaN in neither).
-            const float u = (c.x - g.x0) / g.cell;
-            const float v = (c.z - g.z0) / g.cell;
-            if (u >= 0 && u < float(g.columns) && v >= 0 && v < float(g.rows)) {
+            const float u = (c.x - gridX) / cellSize;
+            const float v = (c.z - gridZ) / cellSize;
+            if (u >= 0 && u < columnsF && v >= 0 && v < rowsF) {
                 const int col = int(u), row = int(v);
-                if (g.wideMasked) {
-                    std::uint64_t wide =
-                        (g.wideByColumn[size_t(col)] & g.wideByRow[size_t(row)]) | g.wideEverywhere;
-                    for (; wide != 0; wide &= wide - 1)
-                        consider(g.wide[size_t(std::countr_zero(wide))]);
+                if (wideMasked) {
+                    std::uint64_t wide = (wideByColumn[col] & wideByRow[row]) | wideEverywhere;
+                    for (; wide != 0; wide &= wide - 1) consider(wideList[std::countr_zero(wide)]);
                 } else {
-                    for (int k : g.wide) consider(k);
+                    for (size_t w = 0; w < wideCount; ++w) consider(wideList[w]);
                 }
-                const size_t cell = size_t(row * g.columns + col);
-                for (int e = g.cellStart[cell]; e < g.cellStart[cell + 1]; ++e)
-                    consider(g.entries[size_t(e)]);
+                const int cell = row * columns + col;
+                for (int e = cellStart[cell], end = cellStart[cell + 1]; e < end; ++e)
+                    consider(entries[e]);
             } else {
-                for (int k : g.wide) consider(k);
+                for (size_t w = 0; w < wideCount; ++w) consider(wideList[w]);
             }
         };
         if (flat)
