@@ -161,29 +161,38 @@ void RenderSystem::BuildReceiverGrid() {
     SetAsideRoom(g.surfaces, room);
     SetAsideRoom(g.spans, room);
     SetAsideRoom(g.moved, room);
-    g.moved.clear();
+    // Written through plain pointers (a receiver moves at most once): the surfaces written
+    // would otherwise have the lists read again for every receiver.
+    g.moved.resize(prepared_.size());
+    int* const moved = g.moved.data();
+    size_t movedCount = 0;
+    ReceiverGrid::Surface* const kept = g.surfaces.data();
+    const size_t keptCount = g.surfaces.size();
+    const Prepared* const prepared = prepared_.data();
+    const size_t count = prepared_.size();
     bool sameReceivers = true;  // the same renderers in the same places
     size_t receivers = 0;
-    for (size_t i = 0; i < prepared_.size(); ++i) {
-        if (!prepared_[i].renderer->receiveShadows) continue;
-        const Bounds& b = prepared_[i].bounds;
+    for (size_t i = 0; i < count; ++i) {
+        if (!prepared[i].renderer->receiveShadows) continue;
+        const Bounds& b = prepared[i].bounds;
         const Vector3 lo = b.min(), hi = b.max();
         const ReceiverGrid::Surface s{lo.x, hi.x, lo.z, hi.z, hi.y, int(i)};
         x0 = std::min(x0, s.x0), z0 = std::min(z0, s.z0);
         x1 = std::max(x1, s.x1), z1 = std::max(z1, s.z1);
-        if (receivers < g.surfaces.size()) {
-            ReceiverGrid::Surface& kept = g.surfaces[receivers];
-            if (std::memcmp(&kept, &s, sizeof s) != 0) {
-                if (kept.receiver != s.receiver) sameReceivers = false;
-                kept = s;
-                g.moved.push_back(int(receivers));
+        if (receivers < keptCount) {
+            ReceiverGrid::Surface& k = kept[receivers];
+            if (std::memcmp(&k, &s, sizeof s) != 0) {
+                if (k.receiver != s.receiver) sameReceivers = false;
+                k = s;
+                moved[movedCount++] = int(receivers);
             }
         } else {
             sameReceivers = false;
-            g.surfaces.push_back(s);
+            g.surfaces.push_back(s);  // within the room set aside above: `kept` stays valid
         }
         ++receivers;
     }
+    g.moved.resize(movedCount);
     if (receivers != g.surfaces.size()) {
         sameReceivers = false;
         g.surfaces.resize(receivers);
@@ -211,11 +220,12 @@ void RenderSystem::BuildReceiverGrid() {
     g.columns = columns;
     g.rows = rows;
     g.setAside = setAside_.renderers;
-    auto spanOf = [&g](const ReceiverGrid::Surface& s) {
-        return ReceiverGrid::Span{std::clamp(int((s.x0 - g.x0) / g.cell), 0, g.columns - 1),
-                                  std::clamp(int((s.x1 - g.x0) / g.cell), 0, g.columns - 1),
-                                  std::clamp(int((s.z0 - g.z0) / g.cell), 0, g.rows - 1),
-                                  std::clamp(int((s.z1 - g.z0) / g.cell), 0, g.rows - 1)};
+    const int lastColumn = columns - 1, lastRow = rows - 1;
+    auto spanOf = [=](const ReceiverGrid::Surface& s) {
+        return ReceiverGrid::Span{std::clamp(int((s.x0 - x0) / cell), 0, lastColumn),
+                                  std::clamp(int((s.x1 - x0) / cell), 0, lastColumn),
+                                  std::clamp(int((s.z0 - z0) / cell), 0, lastRow),
+                                  std::clamp(int((s.z1 - z0) / cell), 0, lastRow)};
     };
     auto finiteRect = [](const ReceiverGrid::Surface& s) {
         return std::isfinite(s.x0) && std::isfinite(s.x1) && std::isfinite(s.z0) &&
@@ -228,12 +238,13 @@ void RenderSystem::BuildReceiverGrid() {
         // Only the receivers that moved can span other cells. One whose rectangle is no longer
         // finite is built in again as well: the wide receivers' masks (below) tell those apart.
         bool unchanged = true;
-        for (int k : g.moved) {
-            const ReceiverGrid::Surface& surface = g.surfaces[size_t(k)];
+        ReceiverGrid::Span* const spans = g.spans.data();
+        for (size_t m = 0; m < movedCount; ++m) {
+            const ReceiverGrid::Surface& surface = kept[moved[m]];
             const ReceiverGrid::Span s = spanOf(surface);
-            ReceiverGrid::Span& kept = g.spans[size_t(k)];
-            if (!kept.SameCells(s) || !finiteRect(surface)) unchanged = false;
-            kept = s;
+            ReceiverGrid::Span& span = spans[moved[m]];
+            if (!span.SameCells(s) || !finiteRect(surface)) unchanged = false;
+            span = s;
         }
         if (unchanged) return;
     } else {
