@@ -262,30 +262,34 @@ void RenderSystem::BuildReceiverGrid() {
     g.cellFill.reserve(kMostCells);
     g.cellStart.assign(size_t(cells) + 1, 0);
     // Two passes (count, then fill) keep the lists in flat arrays that are reused every frame.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
-            // A receiver filed under cells covers at most kWideCells of them: with room for that
-            // many per receiver, a receiver moving over a cell border grows nothing.
-            SetAsideRoom(g.entries, room * kWideCells);
-            g.entries.resize(size_t(g.cellStart[size_t(cells)]));
-            g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+    const ReceiverGrid::Span* const spans = g.spans.data();
+    const size_t spanCount = g.spans.size();
+    int* const start = g.cellStart.data();
+    for (size_t k = 0; k < spanCount; ++k) {
+        const ReceiverGrid::Span& s = spans[k];
+        if (isWide(s)) {
+            g.wide.push_back(int(k));
+            continue;
         }
-        for (size_t k = 0; k < g.spans.size(); ++k) {
-            const ReceiverGrid::Span& s = g.spans[k];
-            if (isWide(s)) {
-                if (pass == 0) g.wide.push_back(int(k));
-                continue;
-            }
-            for (int row = s.r0; row <= s.r1; ++row) {
-                for (int col = s.c0; col <= s.c1; ++col) {
-                    const size_t c = size_t(row * g.columns + col);
-                    if (pass == 0)
-                        ++g.cellStart[c + 1];
-                    else
-                        g.entries[size_t(g.cellFill[c]++)] = int(k);
-                }
-            }
+        for (int row = s.r0; row <= s.r1; ++row) {
+            int* const counts = start + row * columns + 1;
+            for (int col = s.c0; col <= s.c1; ++col) ++counts[col];
+        }
+    }
+    for (int c = 0; c < cells; ++c) start[c + 1] += start[c];
+    // A receiver filed under cells covers at most kWideCells of them: with room for that many
+    // per receiver, a receiver moving over a cell border grows nothing.
+    SetAsideRoom(g.entries, room * kWideCells);
+    g.entries.resize(size_t(start[cells]));
+    g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+    int* const entries = g.entries.data();
+    int* const fill = g.cellFill.data();
+    for (size_t k = 0; k < spanCount; ++k) {
+        const ReceiverGrid::Span& s = spans[k];
+        if (isWide(s)) continue;
+        for (int row = s.r0; row <= s.r1; ++row) {
+            int* const next = fill + row * columns;
+            for (int col = s.c0; col <= s.c1; ++col) entries[next[col]++] = int(k);
         }
     }
     g.wideMasked = g.wide.size() <= 64;
