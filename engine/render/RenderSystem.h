@@ -83,8 +83,8 @@ private:
         const Material* merged;  // all sub-meshes as one, with this material
         bool batchable;
     };
-    // A blob as drawn: its quad's corners in world space (worked out when the blob is, so that a
-    // kept blob and every camera drawing it reuse them), its box for culling, strength, layer.
+    // A blob as drawn: its quad's corners in world space (worked out once with the blob, for
+    // every camera that draws it), its box for culling, its strength and its caster's layer.
     struct Blob {
         Vector3 corners[4];
         Bounds bounds;
@@ -203,7 +203,8 @@ private:
     std::vector<Vector3> blobPositions_;
     std::vector<Color> blobColors_;
     // The same for every frame, for as many blobs as there ever were: a blob's UVs and indices
-    // depend on its place in the mesh only (see DrawBlobs).
+    // depend on its place in the mesh only (see DrawBlobs). A camera's blob mesh holding as many
+    // blobs as it draws keeps its own copy of them: only positions and colours are set again.
     std::vector<Vector2> blobUVs_;
     std::vector<std::uint32_t> blobIndices_;
     // Shadow receivers on a grid over the ground (see BuildReceiverGrid).
