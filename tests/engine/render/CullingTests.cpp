@@ -356,6 +356,40 @@ TEST_F(Culling, WideReceiversAreFoundWhereverTheirCellsReach) {
     EXPECT_NEAR(blobHeight(Vector3(3, 0, 0.5f)), -0.99f, 0.001f);
 }
 
+TEST_F(Culling, AReceiverCreepingOverCellBordersIsFoundOnEitherSide) {
+    // A receiver moving by small steps keeps its cells until a side crosses a border: each step
+    // must find it under a caster exactly while the caster's centre lies on it, as crew members
+    // at work shift within and across their cells.
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    floor->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5; cells of 0.625
+    engine::MeshRenderer* step = engine_.Object("Step", Cube(), opaque_, Vector3(-1, -1, 6));
+    step->transform()->SetLocalScale(Vector3(0.9f, 1, 0.9f));  // top at y = -0.5
+    for (engine::MeshRenderer* r : {floor, step}) r->castShadows = false;
+    engine::MeshRenderer* crate = engine_.Object("Crate", Cube(), opaque_, Vector3(0.2f, 1, 6.1f));
+    crate->transform()->SetLocalScale(Vector3(0.2f, 0.2f, 0.2f));
+    crate->receiveShadows = false;
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    int onStep = 0;
+    for (int i = 0; i < 120; ++i) {
+        const float x = -1 + 0.013f * float(i);
+        step->transform()->SetPosition(Vector3(x, -1, 6 + 0.004f * float(i)));
+        engine_->Tick();
+        const engine::Bounds s = step->bounds();
+        const Vector3 c = crate->bounds().center;
+        const bool under =
+            c.x >= s.min().x && c.x <= s.max().x && c.z >= s.min().z && c.z <= s.max().z;
+        onStep += under;
+        float height = -INFINITY;
+        for (const auto& d : device_->draws())
+            if (!d.renderer) height = d.mesh->bounds().center.y;
+        EXPECT_NEAR(height, under ? -0.49f : -1.49f, 0.001f) << "step " << i;
+    }
+    EXPECT_GT(onStep, 20);
+    EXPECT_LT(onStep, 100);
+}
+
 TEST_F(Culling, AFlatCasterThatReceivesCastsBelowItselfNotOnItself) {
     // A box of no height has its top at its middle: of all casters only such a one could find
     // its own surface, and must not.
