@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 #include "engine/core/GameObject.h"
@@ -238,21 +237,12 @@ void RenderSystem::BuildReceiverGrid() {
     if (sameLayout && sameReceivers) {
         // Only the receivers that moved can span other cells. One whose rectangle is no longer
         // finite is built in again as well: the wide receivers' masks (below) tell those apart.
-        // A rectangle whose sides lie between the edges of the cells it spans (see
-        // ReceiverGrid::columnEdges) spans them still, without working its cells out again.
         bool unchanged = true;
         ReceiverGrid::Span* const spans = g.spans.data();
-        const float* const ce = g.columnEdges.data();
-        const float* const re = g.rowEdges.data();
         for (size_t m = 0; m < movedCount; ++m) {
             const ReceiverGrid::Surface& surface = kept[moved[m]];
-            ReceiverGrid::Span& span = spans[moved[m]];
-            if (surface.x0 >= ce[span.c0] && surface.x0 < ce[span.c0 + 1] &&
-                surface.x1 >= ce[span.c1] && surface.x1 < ce[span.c1 + 1] &&
-                surface.z0 >= re[span.r0] && surface.z0 < re[span.r0 + 1] &&
-                surface.z1 >= re[span.r1] && surface.z1 < re[span.r1 + 1])
-                continue;
             const ReceiverGrid::Span s = spanOf(surface);
+            ReceiverGrid::Span& span = spans[moved[m]];
             if (!span.SameCells(s) || !finiteRect(surface)) unchanged = false;
             span = s;
         }
@@ -260,30 +250,6 @@ void RenderSystem::BuildReceiverGrid() {
     } else {
         g.spans.clear();
         for (const ReceiverGrid::Surface& s : g.surfaces) g.spans.push_back(spanOf(s));
-    }
-    if (!sameLayout) {
-        // Per column (row), the least number whose cell (as spanOf works it out, which grows
-        // with the number) is that column or a later one; below the first, the least finite
-        // number, and past the last, one far beyond the grid yet well within int's range.
-        auto edges = [cell](std::vector<float>& out, float origin, int count) {
-            out.reserve(kCells + 2);
-            if (!std::isfinite(origin) || !std::isfinite(cell)) {
-                out.assign(size_t(count) + 1, NAN);  // no rectangle lies between: spanOf decides
-                return;
-            }
-            out.assign(size_t(count) + 1, 0);
-            out[0] = -std::numeric_limits<float>::max();
-            for (int c = 1; c < count; ++c) {
-                auto reaches = [&](float v) { return int((v - origin) / cell) >= c; };
-                float x = origin + float(c) * cell;
-                while (reaches(x)) x = std::nextafter(x, -INFINITY);
-                while (!reaches(x)) x = std::nextafter(x, INFINITY);
-                out[size_t(c)] = x;
-            }
-            out[size_t(count)] = origin + cell * float(1 << 20);
-        };
-        edges(g.columnEdges, x0, columns);
-        edges(g.rowEdges, z0, rows);
     }
     g.wide.clear();
     g.entries.clear();

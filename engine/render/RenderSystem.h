@@ -233,11 +233,6 @@ private:
             }
         };
         std::vector<Span> spans;
-        // For the layout above, per column c (and per row), the least number whose cell is c
-        // or beyond, and one past the last: a rectangle's side between edges c and c + 1 lies
-        // in cell c. Worked out to the bit when the layout changes, so a receiver moving within
-        // its cells (crew members at work) keeps its span at the cost of a few comparisons.
-        std::vector<float> columnEdges, rowEdges;
         size_t setAside = 0;
         // The surfaces that changed this frame (places in `surfaces`).
         std::vector<int> moved;
