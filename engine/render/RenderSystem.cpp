@@ -1,10 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Room.h"
@@ -184,17 +186,53 @@ void RenderSystem::BuildReceiverGrid() {
     constexpr int kWideCells = 16;
     ReceiverGrid& g = grid_;
     float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+    // One pass over the renderers: each receiver's surface, compared with the one kept for its
+    // place in the list, and the ground plan they cover.
+    const size_t room = prepared_.size() + setAside_.renderers;
+    SetAsideRoom(g.surfaces, room);
+    SetAsideRoom(g.spans, room);
+    SetAsideRoom(g.moved, room);
+    // Written through plain pointers (a receiver moves at most once): the surfaces written
+    // would otherwise have the lists read again for every receiver.
+    g.moved.resize(prepared_.size());
+    int* const moved = g.moved.data();
+    size_t movedCount = 0;
+    ReceiverGrid::Surface* const kept = g.surfaces.data();
+    const size_t keptCount = g.surfaces.size();
+    const Prepared* const prepared = prepared_.data();
+    const size_t count = prepared_.size();
+    bool sameReceivers = true;  // the same renderers in the same places
     size_t receivers = 0;
-    for (const Prepared& r : prepared_) {
-        if (!r.renderer->receiveShadows) continue;
+    for (size_t i = 0; i < count; ++i) {
+        if (!prepared[i].renderer->receiveShadows) continue;
+        const Bounds& b = prepared[i].bounds;
+        const Vector3 lo = b.min(), hi = b.max();
+        const ReceiverGrid::Surface s{lo.x, hi.x, lo.z, hi.z, hi.y, int(i)};
+        x0 = std::min(x0, s.x0), z0 = std::min(z0, s.z0);
+        x1 = std::max(x1, s.x1), z1 = std::max(z1, s.z1);
+        if (receivers < keptCount) {
+            ReceiverGrid::Surface& k = kept[receivers];
+            if (std::memcmp(&k, &s, sizeof s) != 0) {
+                if (k.receiver != s.receiver) sameReceivers = false;
+                k = s;
+                moved[movedCount++] = int(receivers);
+            }
+        } else {
+            sameReceivers = false;
+            g.surfaces.push_back(s);  // within the room set aside above: `kept` stays valid
+        }
         ++receivers;
-        x0 = std::min(x0, r.bounds.min().x), z0 = std::min(z0, r.bounds.min().z);
-        x1 = std::max(x1, r.bounds.max().x), z1 = std::max(z1, r.bounds.max().z);
+    }
+    g.moved.resize(movedCount);
+    if (receivers != g.surfaces.size()) {
+        sameReceivers = false;
+        g.surfaces.resize(receivers);
     }
     if (!(x0 <= x1 && z0 <= z1)) {
         g.wide.clear();
         g.entries.clear();
         g.spans.clear();
+        g.surfaces.clear();
         g.columns = g.rows = 0;
         return;
     }
@@ -205,49 +243,48 @@ void RenderSystem::BuildReceiverGrid() {
     // when none of them changed (receivers that move within their cells, as crew members at
     // work do), the grid built before is the one this frame would build.
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    bool unchanged = g.columns == columns && g.rows == rows && same(g.x0, x0) && same(g.z0, z0) &&
-                     same(g.cell, cell) && g.setAside == setAside_.renderers;
+    const bool sameLayout = g.columns == columns && g.rows == rows && same(g.x0, x0) &&
+                            same(g.z0, z0) && same(g.cell, cell) &&
+                            g.setAside == setAside_.renderers;
     g.cell = cell;
     g.x0 = x0, g.z0 = z0;
     g.columns = columns;
     g.rows = rows;
     g.setAside = setAside_.renderers;
-    SetAsideRoom(g.spans, receivers + setAside_.renderers);
-    const bool sameLayout = unchanged;
-    size_t k = 0;
-    for (size_t i = 0; i < prepared_.size(); ++i) {
-        if (!prepared_[i].renderer->receiveShadows) continue;
-        const Bounds& b = prepared_[i].bounds;
-        if (sameLayout && k < g.spans.size() && g.spans[k].receiver == int(i) &&
-            std::memcmp(&g.spans[k].box, &b, sizeof b) == 0) {
-            ++k;  // still scenery: the cells it spans are those kept
-            continue;
+    const int lastColumn = columns - 1, lastRow = rows - 1;
+    auto spanOf = [=](const ReceiverGrid::Surface& s) {
+        return ReceiverGrid::Span{std::clamp(int((s.x0 - x0) / cell), 0, lastColumn),
+                                  std::clamp(int((s.x1 - x0) / cell), 0, lastColumn),
+                                  std::clamp(int((s.z0 - z0) / cell), 0, lastRow),
+                                  std::clamp(int((s.z1 - z0) / cell), 0, lastRow)};
+    };
+    auto finiteRect = [](const ReceiverGrid::Surface& s) {
+        return std::isfinite(s.x0) && std::isfinite(s.x1) && std::isfinite(s.z0) &&
+               std::isfinite(s.z1);
+    };
+    auto isWide = [](const ReceiverGrid::Span& s) {
+        return (s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > kWideCells;
+    };
+    if (sameLayout && sameReceivers) {
+        // Only the receivers that moved can span other cells. One whose rectangle is no longer
+        // finite is built in again as well: the wide receivers' masks (below) tell those apart.
+        bool unchanged = true;
+        ReceiverGrid::Span* const spans = g.spans.data();
+        for (size_t m = 0; m < movedCount; ++m) {
+            const ReceiverGrid::Surface& surface = kept[moved[m]];
+            const ReceiverGrid::Span s = spanOf(surface);
+            ReceiverGrid::Span& span = spans[moved[m]];
+            if (!span.SameCells(s) || !finiteRect(surface)) unchanged = false;
+            span = s;
         }
-        ReceiverGrid::Span s;
-        s.receiver = int(i);
-        s.box = b;
-        s.c0 = std::clamp(int((b.min().x - g.x0) / g.cell), 0, g.columns - 1);
-        s.c1 = std::clamp(int((b.max().x - g.x0) / g.cell), 0, g.columns - 1);
-        s.r0 = std::clamp(int((b.min().z - g.z0) / g.cell), 0, g.rows - 1);
-        s.r1 = std::clamp(int((b.max().z - g.z0) / g.cell), 0, g.rows - 1);
-        if (k < g.spans.size()) {
-            ReceiverGrid::Span& kept = g.spans[k];
-            if (!kept.SameCells(s)) unchanged = false;
-            kept = s;
-        } else {
-            unchanged = false;
-            g.spans.push_back(s);
-        }
-        ++k;
+        if (unchanged) return;
+    } else {
+        g.spans.clear();
+        for (const ReceiverGrid::Surface& s : g.surfaces) g.spans.push_back(spanOf(s));
     }
-    if (k != g.spans.size()) {
-        unchanged = false;
-        g.spans.resize(k);
-    }
-    if (unchanged) return;
     g.wide.clear();
     g.entries.clear();
-    SetAsideRoom(g.wide, receivers + setAside_.renderers);
+    SetAsideRoom(g.wide, room);
     const int cells = g.columns * g.rows;
     // Room for the largest grid, so that receivers spreading out (a cut's pieces flying) grow
     // none of its lists.
@@ -256,30 +293,53 @@ void RenderSystem::BuildReceiverGrid() {
     g.cellFill.reserve(kMostCells);
     g.cellStart.assign(size_t(cells) + 1, 0);
     // Two passes (count, then fill) keep the lists in flat arrays that are reused every frame.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            for (int c = 0; c < cells; ++c) g.cellStart[size_t(c) + 1] += g.cellStart[size_t(c)];
-            // A receiver filed under cells covers at most kWideCells of them: with room for that
-            // many per receiver, a receiver moving over a cell border grows nothing.
-            SetAsideRoom(g.entries, (receivers + setAside_.renderers) * kWideCells);
-            g.entries.resize(size_t(g.cellStart[size_t(cells)]));
-            g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+    const ReceiverGrid::Span* const spans = g.spans.data();
+    const size_t spanCount = g.spans.size();
+    int* const start = g.cellStart.data();
+    for (size_t k = 0; k < spanCount; ++k) {
+        const ReceiverGrid::Span& s = spans[k];
+        if (isWide(s)) {
+            g.wide.push_back(int(k));
+            continue;
         }
-        for (const ReceiverGrid::Span& s : g.spans) {
-            if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > kWideCells) {
-                if (pass == 0) g.wide.push_back(s.receiver);
-                continue;
-            }
-            for (int row = s.r0; row <= s.r1; ++row) {
-                for (int col = s.c0; col <= s.c1; ++col) {
-                    const size_t c = size_t(row * g.columns + col);
-                    if (pass == 0)
-                        ++g.cellStart[c + 1];
-                    else
-                        g.entries[size_t(g.cellFill[c]++)] = s.receiver;
-                }
-            }
+        for (int row = s.r0; row <= s.r1; ++row) {
+            int* const counts = start + row * columns + 1;
+            for (int col = s.c0; col <= s.c1; ++col) ++counts[col];
         }
+    }
+    for (int c = 0; c < cells; ++c) start[c + 1] += start[c];
+    // A receiver filed under cells covers at most kWideCells of them: with room for that many
+    // per receiver, a receiver moving over a cell border grows nothing.
+    SetAsideRoom(g.entries, room * kWideCells);
+    g.entries.resize(size_t(start[cells]));
+    g.cellFill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+    int* const entries = g.entries.data();
+    int* const fill = g.cellFill.data();
+    for (size_t k = 0; k < spanCount; ++k) {
+        const ReceiverGrid::Span& s = spans[k];
+        if (isWide(s)) continue;
+        for (int row = s.r0; row <= s.r1; ++row) {
+            int* const next = fill + row * columns;
+            for (int col = s.c0; col <= s.c1; ++col) entries[next[col]++] = int(k);
+        }
+    }
+    g.wideMasked = g.wide.size() <= 64;
+    g.wideEverywhere = 0;
+    g.wideByColumn.reserve(kCells + 1);
+    g.wideByRow.reserve(kCells + 1);
+    g.wideByColumn.assign(size_t(g.columns), 0);
+    g.wideByRow.assign(size_t(g.rows), 0);
+    if (!g.wideMasked) return;
+    for (size_t j = 0; j < g.wide.size(); ++j) {
+        const std::uint64_t bit = std::uint64_t(1) << j;
+        const ReceiverGrid::Surface& r = g.surfaces[size_t(g.wide[j])];
+        if (!finiteRect(r)) {
+            g.wideEverywhere |= bit;
+            continue;
+        }
+        const ReceiverGrid::Span& s = g.spans[size_t(g.wide[j])];
+        for (int col = s.c0; col <= s.c1; ++col) g.wideByColumn[size_t(col)] |= bit;
+        for (int row = s.r0; row <= s.r1; ++row) g.wideByRow[size_t(row)] |= bit;
     }
 }
 
@@ -289,48 +349,102 @@ void RenderSystem::PrepareBlobs(const Vector3& lightDirection, float strength) {
     SetAsideRoom(blobs_, prepared_.size() + setAside_.renderers);
     BuildReceiverGrid();
     const ReceiverGrid& g = grid_;
-    for (const Prepared& caster : prepared_) {
+    // The light's slant, the first factor of each blob's shift (worked out once, not per blob).
+    const bool slanted = lightDirection.y < -0.2f;
+    const float slantX = slanted ? lightDirection.x / -lightDirection.y : 0;
+    const float slantZ = slanted ? lightDirection.z / -lightDirection.y : 0;
+    // The grid as plain values and pointers: the blobs written below could, for all the compiler
+    // knows, be any of them, which would have them read again for every caster.
+    const Prepared* const prepared = prepared_.data();
+    const size_t count = prepared_.size();
+    const ReceiverGrid::Surface* const surfaces = g.surfaces.data();
+    const int* const wideList = g.wide.data();
+    const size_t wideCount = g.wide.size();
+    const int* const cellStart = g.cellStart.data();
+    const int* const entries = g.entries.data();
+    const std::uint64_t* const wideByColumn = g.wideByColumn.data();
+    const std::uint64_t* const wideByRow = g.wideByRow.data();
+    const std::uint64_t wideEverywhere = g.wideEverywhere;
+    const bool wideMasked = g.wideMasked;
+    const float gridX = g.x0, gridZ = g.z0, cellSize = g.cell;
+    const int columns = g.columns;
+    const float columnsF = float(g.columns), rowsF = float(g.rows);
+    for (size_t i = 0; i < count; ++i) {
+        const Prepared& caster = prepared[i];
         if (!caster.renderer->castShadows) continue;
         const Bounds& cb = caster.bounds;
         const Vector3 c = cb.center;
-        const float bottom = cb.min().y;
         // The highest receiving surface under the caster's centre and below its middle (a foot
         // sunk a little into the floor still finds the floor).
         float ground = -INFINITY;
-        auto consider = [&](int index) {
-            const Prepared& receiver = prepared_[size_t(index)];
-            if (&receiver == &caster) return;
-            const Bounds& rb = receiver.bounds;
-            const float top = rb.max().y;
-            if (top > c.y || top <= ground) return;
-            if (c.x < rb.min().x || c.x > rb.max().x || c.z < rb.min().z || c.z > rb.max().z)
-                return;
-            ground = top;
+        // The caster's own surface, when it receives too, has its top (the same sum) above the
+        // caster's middle, which rules it out, unless its box is flat: only then is it looked
+        // for among the candidates.
+        const bool flat = !(c.y + cb.extents.y > c.y);
+        auto search = [&](auto own) {
+            auto consider = [&](int k) {
+                const ReceiverGrid::Surface& s = surfaces[k];
+                if constexpr (decltype(own)::value) {
+                    if (s.receiver == int(i)) return;
+                }
+                if (s.top > c.y || s.top <= ground) return;
+                if (c.x < s.x0 || c.x > s.x1 || c.z < s.z0 || c.z > s.z1) return;
+                ground = s.top;
+            };
+            // floor(u) lies in [0, columns) exactly when u does (a NaN in neither).
+            const float u = (c.x - gridX) / cellSize;
+            const float v = (c.z - gridZ) / cellSize;
+            if (u >= 0 && u < columnsF && v >= 0 && v < rowsF) {
+                const int col = int(u), row = int(v);
+                if (wideMasked) {
+                    std::uint64_t wide = (wideByColumn[col] & wideByRow[row]) | wideEverywhere;
+                    for (; wide != 0; wide &= wide - 1) consider(wideList[std::countr_zero(wide)]);
+                } else {
+                    for (size_t w = 0; w < wideCount; ++w) consider(wideList[w]);
+                }
+                const int cell = row * columns + col;
+                for (int e = cellStart[cell], end = cellStart[cell + 1]; e < end; ++e)
+                    consider(entries[e]);
+            } else {
+                for (size_t w = 0; w < wideCount; ++w) consider(wideList[w]);
+            }
         };
-        for (int index : g.wide) consider(index);
-        const int col = int(std::floor((c.x - g.x0) / g.cell));
-        const int row = int(std::floor((c.z - g.z0) / g.cell));
-        if (col >= 0 && col < g.columns && row >= 0 && row < g.rows) {
-            const size_t cell = size_t(row * g.columns + col);
-            for (int e = g.cellStart[cell]; e < g.cellStart[cell + 1]; ++e)
-                consider(g.entries[size_t(e)]);
-        }
+        if (flat)
+            search(std::true_type());
+        else
+            search(std::false_type());
         if (ground == -INFINITY) continue;
+        const float bottom = cb.min().y;
         const float height = std::max(0.0f, bottom - ground);
         const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
         if (fade <= 0) continue;
         // Slanted light moves the shadow away from the light, by the height of the caster's middle.
         Vector3 centre(c.x, ground + 0.01f, c.z);
-        if (lightDirection.y < -0.2f) {
+        if (slanted) {
             const float lift = c.y - ground;
-            centre.x += lightDirection.x / -lightDirection.y * lift * 0.5f;
-            centre.z += lightDirection.z / -lightDirection.y * lift * 0.5f;
+            centre.x += slantX * lift * 0.5f;
+            centre.z += slantZ * lift * 0.5f;
         }
         const Vector3 size(std::max(cb.extents.x, 0.05f) * 2.6f, 1,
                            std::max(cb.extents.z, 0.05f) * 2.6f);
         Blob blob;
-        blob.model = Matrix4x4::TRS(centre, Quaternion::identity(), size);
         blob.bounds = Bounds(centre, Vector3(size.x, 0.02f, size.z));
+        // The corners of a unit quad through TRS(centre, identity, size). With finite numbers,
+        // that matrix's zero terms add only zeros of either sign to non-zero sums (the height,
+        // ground + 0.01, is never -0), so each corner is the centre plus or minus half the
+        // size, to the bit; otherwise the matrix gives them, NaNs and infinities as they come.
+        const Vector3 half = blob.bounds.extents;
+        if (std::isfinite(centre.x + centre.y + centre.z + size.x + size.z)) {  // all finite
+            blob.corners[0] = Vector3(centre.x - half.x, centre.y, centre.z - half.z);
+            blob.corners[1] = Vector3(centre.x - half.x, centre.y, centre.z + half.z);
+            blob.corners[2] = Vector3(centre.x + half.x, centre.y, centre.z + half.z);
+            blob.corners[3] = Vector3(centre.x + half.x, centre.y, centre.z - half.z);
+        } else {
+            const Matrix4x4 model = Matrix4x4::TRS(centre, Quaternion::identity(), size);
+            const Vector3 corners[4] = {
+                {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+            for (int k = 0; k < 4; ++k) blob.corners[k] = model.MultiplyPoint3x4(corners[k]);
+        }
         blob.alpha = strength * fade;
         blob.layer = caster.layer;
         blobs_.push_back(blob);
@@ -559,8 +673,6 @@ void RenderSystem::MergeRuns(std::vector<Item>& items, const Camera& camera, boo
 void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     blobPositions_.clear();
     blobColors_.clear();
-    const Vector3 corners[4] = {
-        {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     // Room for every blob the frame could have, seen or not, and those of copies made ahead: a
     // caster walking into view or placed grows nothing.
@@ -585,10 +697,19 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     for (const Blob& blob : blobs_) {
         if ((camera.cullingMask & (1 << blob.layer)) == 0 || !frustum.Intersects(blob.bounds))
             continue;
-        for (int k = 0; k < 4; ++k) {
-            *position++ = blob.model.MultiplyPoint3x4(corners[k]);
-            *color++ = Color(1, 1, 1, blob.alpha);
-        }
+        std::memcpy(position, blob.corners, sizeof blob.corners);
+        position += 4;
+#if defined(__GNUC__)
+        // One four-lane store per corner.
+        typedef float Lanes __attribute__((vector_size(16)));
+        const Lanes tone = {1, 1, 1, blob.alpha};
+        static_assert(sizeof(Color) == sizeof tone);
+        for (int k = 0; k < 4; ++k) std::memcpy(static_cast<void*>(color + k), &tone, sizeof tone);
+        color += 4;
+#else
+        const Color tone(1, 1, 1, blob.alpha);
+        for (int k = 0; k < 4; ++k) *color++ = tone;
+#endif
         base += 4;
     }
     blobPositions_.resize(base);
@@ -606,12 +727,21 @@ void RenderSystem::DrawBlobs(const Camera& camera, const Frustum& frustum) {
     }
     target->lastFrame = frame_;
     Mesh& mesh = target->mesh;
-    mesh.Clear();
-    mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
-    mesh.SetVertices(blobPositions_);
-    mesh.SetUVs(std::span<const Vector2>(blobUVs_).first(base));
-    mesh.SetColors(blobColors_);
-    mesh.SetTriangles(std::span<const std::uint32_t>(blobIndices_).first(size_t(base) / 4 * 6));
+    // As many blobs as the mesh holds: its UVs and triangles, which follow from their number,
+    // are those it has (new positions of that length keep the other channels and the indices).
+    const size_t indices = size_t(base) / 4 * 6;
+    if (mesh.vertices().size() == base && mesh.uv().size() == base && mesh.subMeshCount() == 1 &&
+        mesh.GetTriangles(0).size() == indices) {
+        mesh.SetVertices(blobPositions_);
+        mesh.SetColors(blobColors_);
+    } else {
+        mesh.Clear();
+        mesh.Reserve(blobPositions_.capacity(), blobIndices_.capacity(), true);
+        mesh.SetVertices(blobPositions_);
+        mesh.SetUVs(std::span<const Vector2>(blobUVs_).first(base));
+        mesh.SetColors(blobColors_);
+        mesh.SetTriangles(std::span<const std::uint32_t>(blobIndices_).first(indices));
+    }
     // Each blob's strength is in its vertices' alpha; the tint gives the shadow's colour.
     Issue({&mesh, 0, &blobMaterial_, &identity_, nullptr, 0, 0, nullptr, false, 0, 0, 0}, true,
           Color(0, 0, 0, 1));

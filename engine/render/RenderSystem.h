@@ -83,8 +83,10 @@ private:
         const Material* merged;  // all sub-meshes as one, with this material
         bool batchable;
     };
+    // A blob as drawn: its quad's corners in world space (worked out once with the blob, for
+    // every camera that draws it), its box for culling, its strength and its caster's layer.
     struct Blob {
-        Matrix4x4 model;
+        Vector3 corners[4];
         Bounds bounds;
         float alpha;
         int layer;
@@ -205,32 +207,47 @@ private:
     std::vector<Vector3> blobPositions_;
     std::vector<Color> blobColors_;
     // The same for every frame, for as many blobs as there ever were: a blob's UVs and indices
-    // depend on its place in the mesh only (see DrawBlobs).
+    // depend on its place in the mesh only (see DrawBlobs). A camera's blob mesh holding as many
+    // blobs as it draws keeps its own copy of them: only positions and colours are set again.
     std::vector<Vector2> blobUVs_;
     std::vector<std::uint32_t> blobIndices_;
     // Shadow receivers on a grid over the ground (see BuildReceiverGrid).
     struct ReceiverGrid {
         float x0 = 0, z0 = 0, cell = 1;
         int columns = 0, rows = 0;
+        // Per receiver, in list order: what a caster compares, its ground rectangle and its top
+        // (its box's min and max, worked out once a frame), and its place in prepared_. Kept
+        // from frame to frame: a receiver whose surface is the same to the bit is still scenery.
+        struct Surface {
+            float x0, x1, z0, z1, top;
+            int receiver;
+        };
+        std::vector<Surface> surfaces;
+        // The lists below hold places in `surfaces`.
         std::vector<int> wide;       // receivers spanning many cells, checked by every caster
         std::vector<int> cellStart;  // per cell, its first entry in `entries` (one past: next)
         std::vector<int> entries;    // receivers by cell
         std::vector<int> cellFill;
-        // Per receiver, in list order, its place in prepared_ and the cells its box spans: with
-        // the layout above and the set-aside count its room was sized for, all the grid is
-        // built from (see BuildReceiverGrid).
-        // `box` is the receiver's box the span was worked out from: the same box (to the bit) in
-        // the same layout spans the same cells, without working them out again.
+        // Per receiver, as `surfaces`, the cells its rectangle spans: with the layout above and
+        // the set-aside count its room was sized for, all the grid is built from.
         struct Span {
-            int receiver, c0, c1, r0, r1;
-            Bounds box;
+            int c0, c1, r0, r1;
             bool SameCells(const Span& o) const {
-                return receiver == o.receiver && c0 == o.c0 && c1 == o.c1 && r0 == o.r0 &&
-                       r1 == o.r1;
+                return c0 == o.c0 && c1 == o.c1 && r0 == o.r0 && r1 == o.r1;
             }
         };
         std::vector<Span> spans;
         size_t setAside = 0;
+        // The surfaces that changed this frame (places in `surfaces`).
+        std::vector<int> moved;
+        // The wide receivers (bit j: wide[j]) whose span of cells reaches each column and each
+        // row, when there are at most 64: a caster over cell (column, row) looks only at those
+        // in both, in list order. One whose rectangle is not finite (its span says nothing of
+        // where it lies) is looked at everywhere. A caster inside a rectangle lies in one of the
+        // cells that rectangle spans, so the others could not have been its ground.
+        bool wideMasked = false;
+        std::uint64_t wideEverywhere = 0;
+        std::vector<std::uint64_t> wideByColumn, wideByRow;
     } grid_;
     Material blobMaterial_{"BlobShadow"};
     Material particleMaterial_{"Particle"};

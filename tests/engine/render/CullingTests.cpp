@@ -312,4 +312,159 @@ TEST_F(Culling, BlobShadowFollowsItsReceiversFromFrameToFrame) {
     EXPECT_NEAR(blobHeight(), -1.49f, 0.001f);
 }
 
+TEST_F(Culling, WideReceiversAreFoundWhereverTheirCellsReach) {
+    // A floor and a long platform both span too many cells to be filed under them: a caster
+    // looks only at those whose cells reach its own, which must still find every surface below
+    // it, near a rectangle's edge and corner too, and follow a wide receiver that moves.
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    floor->transform()->SetLocalScale(Vector3(20, 1, 20));  // top at y = -1.5, z from -4 to 16
+    engine::MeshRenderer* platform =
+        engine_.Object("Platform", Cube(), opaque_, Vector3(0, -1.5f, 10));
+    platform->transform()->SetLocalScale(Vector3(20, 1, 2));  // top at y = -1, z from 9 to 11
+    for (engine::MeshRenderer* r : {floor, platform}) r->castShadows = false;
+    engine::MeshRenderer* crate = engine_.Object("Crate", Cube(), opaque_);
+    camera_->transform()->SetPosition(Vector3(0, 40, 6));  // looking down on all of it
+    camera_->transform()->SetForward(Vector3(0, -1, 0));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    auto blobHeight = [&](Vector3 at) {
+        crate->transform()->SetPosition(at);
+        engine_->Tick();
+        if (system_->stats().shadows == 0) return -100.0f;
+        for (const auto& d : device_->draws())
+            if (!d.renderer) return d.mesh->bounds().center.y;
+        return -INFINITY;  // prepared, yet not drawn
+    };
+    struct Case {
+        Vector3 at;
+        float height;
+    };
+    const Case cases[] = {
+        {{3, 0, 10}, -0.99f},          // over the platform
+        {{3, 0, 2}, -1.49f},           // over the floor alone
+        {{-9.9f, 0, 10.95f}, -0.99f},  // the platform's corner
+        {{-9.9f, 0, 11.05f}, -1.49f},  // just past it
+        {{9.99f, 0, 15.99f}, -1.49f},  // the floor's far corner
+        {{30, 0, 6}, -100},            // beyond every receiver: no shadow
+        {{3, 0, 10}, -0.99f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(blobHeight(c.at), c.height, 0.001f) << c.at.x << ", " << c.at.z;
+    platform->transform()->SetPosition(Vector3(0, -1.5f, 0));
+    EXPECT_NEAR(blobHeight(Vector3(3, 0, 10)), -1.49f, 0.001f);
+    EXPECT_NEAR(blobHeight(Vector3(3, 0, 0.5f)), -0.99f, 0.001f);
+}
+
+TEST_F(Culling, AReceiverCreepingOverCellBordersIsFoundOnEitherSide) {
+    // A receiver moving by small steps keeps its cells until a side crosses a border: each step
+    // must find it under a caster exactly while the caster's centre lies on it, as crew members
+    // at work shift within and across their cells.
+    engine::MeshRenderer* floor = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    floor->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5; cells of 0.625
+    engine::MeshRenderer* step = engine_.Object("Step", Cube(), opaque_, Vector3(-1, -1, 6));
+    step->transform()->SetLocalScale(Vector3(0.9f, 1, 0.9f));  // top at y = -0.5
+    for (engine::MeshRenderer* r : {floor, step}) r->castShadows = false;
+    engine::MeshRenderer* crate = engine_.Object("Crate", Cube(), opaque_, Vector3(0.2f, 1, 6.1f));
+    crate->transform()->SetLocalScale(Vector3(0.2f, 0.2f, 0.2f));
+    crate->receiveShadows = false;
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    int onStep = 0;
+    for (int i = 0; i < 120; ++i) {
+        const float x = -1 + 0.013f * float(i);
+        step->transform()->SetPosition(Vector3(x, -1, 6 + 0.004f * float(i)));
+        engine_->Tick();
+        const engine::Bounds s = step->bounds();
+        const Vector3 c = crate->bounds().center;
+        const bool under =
+            c.x >= s.min().x && c.x <= s.max().x && c.z >= s.min().z && c.z <= s.max().z;
+        onStep += under;
+        float height = -INFINITY;
+        for (const auto& d : device_->draws())
+            if (!d.renderer) height = d.mesh->bounds().center.y;
+        EXPECT_NEAR(height, under ? -0.49f : -1.49f, 0.001f) << "step " << i;
+    }
+    EXPECT_GT(onStep, 20);
+    EXPECT_LT(onStep, 100);
+}
+
+TEST_F(Culling, AFlatCasterThatReceivesCastsBelowItselfNotOnItself) {
+    // A box of no height has its top at its middle: of all casters only such a one could find
+    // its own surface, and must not.
+    engine::MeshRenderer* ground = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5
+    ground->castShadows = false;
+    engine::MeshRenderer* tile = engine_.Object("Tile", Cube(), opaque_, Vector3(0, -1, 6));
+    tile->transform()->SetLocalScale(Vector3(1, 0, 1));
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>();
+    engine_->Tick();
+    ASSERT_EQ(system_->stats().shadows, 1);
+    for (const auto& d : device_->draws()) {
+        if (!d.renderer) {
+            EXPECT_NEAR(d.mesh->bounds().center.y, -1.49f, 0.001f);
+        }
+    }
+}
+
+TEST_F(Culling, BlobCornersAreTheUnitQuadThroughTheBlobsMatrix) {
+    // Each blob is a unit quad scaled to its caster and placed on the surface below it: its
+    // corners must be those of that matrix to the bit, for casters of any size (thinner than a
+    // blob's least width too), and follow casters that move while the number of blobs stays.
+    engine::MeshRenderer* ground = engine_.Object("Floor", Cube(), opaque_, Vector3(0, -2, 6));
+    ground->transform()->SetLocalScale(Vector3(10, 1, 10));  // top at y = -1.5
+    ground->castShadows = false;
+    struct Crate {
+        Vector3 at, scale;
+    };
+    const Crate made[] = {
+        {{0.1f, 0, 6.3f}, {1, 1, 1}},
+        {{-2.7f, 0.2f, 4.1f}, {0.7f, 0.3f, 1.9f}},
+        {{2.3f, -0.4f, 8.9f}, {0.02f, 1, 0.07f}},
+    };
+    std::vector<engine::MeshRenderer*> crates;
+    for (const Crate& c : made) {
+        crates.push_back(engine_.Object("Crate", Cube(), opaque_, c.at));
+        crates.back()->transform()->SetLocalScale(c.scale);
+        crates.back()->receiveShadows = false;
+    }
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetForward(Vector3(0, -1, 0));
+    sun->AddComponent<engine::Light>()->shadowStrength = 1;
+    auto same = [](const Vector3& a, const Vector3& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    for (Vector3 step : {Vector3(0, 0, 0), Vector3(0.37f, 0.11f, -0.53f)}) {
+        for (engine::MeshRenderer* c : crates)
+            c->transform()->SetPosition(c->transform()->position() + step);
+        engine_->Tick();
+        const engine::Mesh* blobs = nullptr;
+        for (const auto& d : device_->draws())
+            if (!d.renderer) blobs = d.mesh;
+        ASSERT_NE(blobs, nullptr);
+        ASSERT_EQ(blobs->vertices().size(), crates.size() * 4);
+        const Vector3 unit[4] = {
+            {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+        for (const engine::MeshRenderer* c : crates) {
+            const engine::Bounds b = c->bounds();
+            const Vector3 centre(b.center.x, -1.5f + 0.01f, b.center.z);
+            const Vector3 size(std::max(b.extents.x, 0.05f) * 2.6f, 1,
+                               std::max(b.extents.z, 0.05f) * 2.6f);
+            const engine::Matrix4x4 model =
+                engine::Matrix4x4::TRS(centre, engine::Quaternion::identity(), size);
+            bool found = false;
+            for (size_t q = 0; q < blobs->vertices().size() && !found; q += 4) {
+                found = true;
+                for (size_t k = 0; k < 4; ++k)
+                    found =
+                        found && same(blobs->vertices()[q + k], model.MultiplyPoint3x4(unit[k]));
+            }
+            EXPECT_TRUE(found) << c->transform()->position().x;
+        }
+    }
+}
+
 }  // namespace
